@@ -1,0 +1,50 @@
+#include "engine/core/Component.hpp"
+
+#include "engine/assets/ComponentRegistry.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/World.hpp"
+
+namespace fp {
+
+Component::~Component() = default;
+
+World& Component::GetWorld() const { return owner_->GetWorld(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    GetWorld().RefreshEnabled(*this, false);
+}
+
+bool Component::IsEffective() const {
+    return enabled_ && !destroyed_ && owner_ && !owner_->IsDestroying() && owner_->ActiveInHierarchy();
+}
+
+std::string Component::TypeName() const { return ComponentRegistry::NameOf(*this); }
+
+RoutineToken Component::StartRoutine(Routine routine) {
+    if (destroyed_ || owner_->IsDestroying()) return {}; // dropped with its frame
+    World& w = GetWorld();
+    return w.GetScheduler().Start(*this, std::move(routine), w.FrameCount());
+}
+
+void Component::StopRoutine(RoutineToken token) { GetWorld().GetScheduler().Stop(token); }
+
+void Component::StopAllRoutines() { GetWorld().GetScheduler().StopAll(*this); }
+
+bool Component::IsRunning(RoutineToken token) const {
+    return GetWorld().GetScheduler().IsRunning(token);
+}
+
+void Component::Invoke(std::string name, float seconds, std::function<void()> call) {
+    World& w = GetWorld();
+    w.GetScheduler().Invoke(*this, std::move(name), seconds, std::move(call), w.FrameCount());
+}
+
+void Component::CancelInvoke(std::string_view name) { GetWorld().GetScheduler().CancelInvoke(*this, name); }
+
+bool Component::IsInvoking(std::string_view name) const {
+    return GetWorld().GetScheduler().IsInvoking(*this, name);
+}
+
+} // namespace fp

@@ -1,0 +1,46 @@
+// The two folders the game works in.
+//   storage folder: writable; the player's files ("data.sqlite", settings).
+//     FROGPET_STORAGE, else $XDG_DATA_HOME/frogpet, else ~/.local/share/frogpet.
+//   package folder: read-only; holds "assets/" as the installed package does.
+//     FROGPET_PACKAGE, else the folder the build made (package/ beside the
+//     executable's build tree).
+// Setters override both (tests, command-line flags). The storage folder is
+// created on first use.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace fp {
+
+class Paths {
+public:
+    static std::filesystem::path StorageFolder();
+    static std::filesystem::path PackageFolder();
+    static void SetStorageFolder(std::filesystem::path folder);
+    static void SetPackageFolder(std::filesystem::path folder);
+    // Forget the overrides: back to the environment and defaults.
+    static void Reset();
+
+    // A relative path of plain names ("assets/excel.sqlite") joined to
+    // `base`; none for an empty path, an absolute one, a ".." part, a NUL or
+    // a backslash, or one whose real location leaves `base` through a link.
+    static std::optional<std::filesystem::path> Confine(const std::filesystem::path& base,
+                                                        std::string_view relative);
+};
+
+// Reads files inside the application package.
+class PackageReader {
+public:
+    // The whole file, or none (missing, unreadable, or the path refused).
+    static std::optional<std::string> Read(std::string_view relativePath);
+};
+
+// Writes a file so that readers see the old bytes or the new, never a part:
+// a temporary file beside it, flushed to disk, then renamed over it.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         std::string* error = nullptr);
+
+} // namespace fp

@@ -1,0 +1,202 @@
+// How the frame loop drives a component through its life.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.hpp"
+#include "engine/core/Singleton.hpp"
+#include "engine/core/World.hpp"
+#include "engine/platform/LogCapture.hpp"
+
+namespace fp {
+namespace {
+
+std::vector<std::string> gEvents;
+
+// Writes "<object>:<callback>" for every callback it receives.
+class Recorder : public Component {
+public:
+    std::function<void(Recorder&)> onUpdate; // runs inside OnUpdate
+    std::function<void(Recorder&)> onStart;
+    void Note(const char* what) { gEvents.push_back(Owner().name + ":" + what); }
+
+protected:
+    void OnCreate() override { Note("create"); }
+    void OnEnable() override { Note("enable"); }
+    void OnStart() override {
+        Note("start");
+        if (onStart) onStart(*this);
+    }
+    void OnUpdate() override {
+        Note("update");
+        if (onUpdate) onUpdate(*this);
+    }
+    void OnAfterUpdate() override { Note("after"); }
+    void OnDisable() override { Note("disable"); }
+    void OnDestroy() override { Note("destroy"); }
+};
+
+class LifecycleTest : public testing::Test {
+protected:
+    void SetUp() override { gEvents.clear(); }
+    World world;
+    std::vector<std::string> Take() { return std::exchange(gEvents, {}); }
+};
+
+using Events = std::vector<std::string>;
+
+TEST_F(LifecycleTest, CreationRunsBeforeAddReturnsAndStartWaitsForTheNextFrame) {
+    world.CreateObject("A").AddComponent<Recorder>();
+    EXPECT_EQ(Take(), (Events{"A:create", "A:enable"}));
+    world.Step(0.1f);
+    EXPECT_EQ(Take(), (Events{"A:start", "A:update", "A:after"}));
+    world.Step(0.1f);
+    EXPECT_EQ(Take(), (Events{"A:update", "A:after"}));
+}
+
+TEST_F(LifecycleTest, ObjectCreatedDuringAFrameIsFirstUpdatedInTheNext) {
+    auto& a = world.CreateObject("A").AddComponent<Recorder>();
+    a.onUpdate = [this](Recorder& self) {
+        world.CreateObject("B").AddComponent<Recorder>();
+        self.onUpdate = nullptr;
+    };
+    Take();
+    world.Step(0.1f);
+    EXPECT_EQ(Take(), (Events{"A:start", "A:update", "B:create", "B:enable", "A:after"}));
+    world.Step(0.1f);
+    EXPECT_EQ(Take(), (Events{"B:start", "A:update", "B:update", "A:after", "B:after"}));
+}
+
+TEST_F(LifecycleTest, DestructionWaitsForTheEndOfTheFrame) {
+    auto& a = world.CreateObject("A").AddComponent<Recorder>();
+    auto& b = world.CreateObject("B").AddComponent<Recorder>();
+    world.Step(0.1f);
+    Take();
+    a.onUpdate = [&](Recorder&) { b.Owner().Destroy(); };
+    world.Step(0.1f);
+    // B is already marked when its turn comes, so it is skipped, and its
+    // removal comes after every after-update.
+    EXPECT_EQ(Take(), (Events{"A:update", "A:after", "B:disable", "B:destroy"}));
+    EXPECT_EQ(world.Find("B"), nullptr);
+}
+
+TEST_F(LifecycleTest, ObjectDestroyedInItsCreationFrameNeverStarts) {
+    auto& a = world.CreateObject("A").AddComponent<Recorder>();
+    a.onUpdate = [this](Recorder& self) {
+        auto& b = world.CreateObject("B").AddComponent<Recorder>();
+        b.Owner().Destroy();
+        self.onUpdate = nullptr;
+    };
+    Take();
+    world.Step(0.1f);
+    EXPECT_EQ(Take(), (Events{"A:start", "A:update", "B:create", "B:enable", "A:after",
+                              "B:disable", "B:destroy"}));
+    world.Step(0.1f);
+    EXPECT_EQ(Take(), (Events{"A:update", "A:after"}));
+}
+
+TEST_F(LifecycleTest, DestroyingAParentRemovesItsChildren) {
+    auto& parent = world.CreateObject("P");
+    world.CreateObject("C", &parent).AddComponent<Recorder>();
+    Take();
+    parent.Destroy();
+    world.Step(0.1f);
+    EXPECT_EQ(Take(), (Events{"C:disable", "C:destroy"}));
+    EXPECT_TRUE(world.Objects().empty());
+}
+
+TEST_F(LifecycleTest, InactiveObjectIsSkippedAndStartsWhenActivated) {
+    auto& parent = world.CreateObject("P");
+    world.CreateObject("C", &parent).AddComponent<Recorder>();
+    parent.SetActive(false);
+    EXPECT_EQ(Take(), (Events{"C:create", "C:enable", "C:disable"}));
+    world.Step(0.1f);
+    world.Step(0.1f);
+    EXPECT_TRUE(Take().empty());
+    parent.SetActive(true);
+    world.Step(0.1f);
+    EXPECT_EQ(Take(), (Events{"C:enable", "C:start", "C:update", "C:after"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentIsNotUpdated) {
+    auto& a = world.CreateObject("A").AddComponent<Recorder>();
+    world.Step(0.1f);
+    Take();
+    a.SetEnabled(false);
+    world.Step(0.1f);
+    EXPECT_EQ(Take(), (Events{"A:disable"}));
+    a.SetEnabled(true);
+    EXPECT_EQ(Take(), (Events{"A:enable"}));
+}
+
+TEST_F(LifecycleTest, FailingComponentIsLoggedAndTheOthersRunOn) {
+    LogCapture log;
+    auto& bad = world.CreateObject("Bad").AddComponent<Recorder>();
+    bad.onUpdate = [](Recorder&) { throw std::runtime_error("boom"); };
+    world.CreateObject("Good").AddComponent<Recorder>();
+    world.Step(0.1f);
+    world.Step(0.1f);
+    const Events e = Take();
+    EXPECT_EQ(std::count(e.begin(), e.end(), "Good:update"), 2);
+    EXPECT_EQ(std::count(e.begin(), e.end(), "Bad:after"), 2);
+    EXPECT_EQ(log.Count("Recorder OnUpdate failed: boom"), 2u);
+    EXPECT_TRUE(log.HasError());
+}
+
+TEST_F(LifecycleTest, WeakLinkReadsUnsetOnceItsTargetIsRemoved) {
+    auto& obj = world.CreateObject("A");
+    auto& rec = obj.AddComponent<Recorder>();
+    Ref<Recorder> link(rec);
+    Ref<SceneObject> objLink(obj);
+    obj.Destroy();
+    EXPECT_EQ(link.Get(), &rec); // still there until the frame ends
+    world.Step(0.1f);
+    EXPECT_EQ(link.Get(), nullptr);
+    EXPECT_EQ(objLink.Get(), nullptr);
+    // A newcomer in the freed slot is not mistaken for the old target.
+    auto& other = world.CreateObject("B").AddComponent<Recorder>();
+    EXPECT_EQ(link.Get(), nullptr);
+    EXPECT_EQ(Ref<Recorder>(other).Get(), &other);
+}
+
+class Solo : public Component, public Singleton<Solo> {
+protected:
+    void OnCreate() override { ClaimInstance(); }
+    void OnDestroy() override { ReleaseInstance(); }
+};
+
+TEST_F(LifecycleTest, SecondSingletonDestroysItselfAtCreation) {
+    auto& first = world.CreateObject("First").AddComponent<Solo>();
+    auto& secondObj = world.CreateObject("Second");
+    secondObj.AddComponent<Solo>();
+    EXPECT_EQ(Solo::Instance(), &first);
+    EXPECT_TRUE(secondObj.IsDestroying());
+    world.Step(0.1f);
+    EXPECT_EQ(world.Find("Second"), nullptr);
+    EXPECT_EQ(Solo::Instance(), &first);
+    first.Owner().Destroy();
+    world.Step(0.1f);
+    EXPECT_EQ(Solo::Instance(), nullptr);
+}
+
+TEST_F(LifecycleTest, KeptObjectsSurviveASceneChange) {
+    auto& kept = world.CreateObject("Manager");
+    kept.keepAcrossScenes = true;
+    world.CreateObject("Pond");
+    world.UnloadScene();
+    EXPECT_EQ(world.Find("Pond"), nullptr);
+    EXPECT_EQ(world.Find("Manager"), &kept);
+}
+
+TEST_F(LifecycleTest, TimeAdvancesByTheFrameTime) {
+    world.Step(0.25f);
+    world.Step(0.5f);
+    EXPECT_FLOAT_EQ(world.FrameTime(), 0.5f);
+    EXPECT_DOUBLE_EQ(world.GameTime(), 0.75);
+    EXPECT_EQ(world.FrameCount(), 2u);
+}
+
+} // namespace
+} // namespace fp

@@ -1,0 +1,39 @@
+// Test entry: quiet console log unless FROGPET_LOG asks; every test gets a
+// fresh storage folder so no test reads another's files or the user's own.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/platform/Clock.hpp"
+#include "engine/platform/Log.hpp"
+#include "engine/platform/Paths.hpp"
+#include "engine/platform/Prefs.hpp"
+#include "tests/support/TempFolder.hpp"
+
+namespace {
+class FreshStorage : public testing::EmptyTestEventListener {
+    std::unique_ptr<fp::test::TempFolder> folder_;
+    void OnTestStart(const testing::TestInfo&) override {
+        folder_ = std::make_unique<fp::test::TempFolder>();
+        fp::Paths::Reset();
+        fp::Paths::SetStorageFolder(folder_->Path());
+        fp::Prefs::Reload();
+        fp::WallClock::UseSystem();
+    }
+    void OnTestEnd(const testing::TestInfo&) override {
+        fp::Paths::Reset();
+        fp::Prefs::Reload();
+        fp::WallClock::UseSystem();
+        folder_.reset();
+    }
+};
+} // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    const char* level = std::getenv("FROGPET_LOG");
+    fp::Log::SetConsoleLevel(level ? level : "off");
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshStorage);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,83 @@
+#include "motion/DynamicsBaseAnimation.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/Time.hpp"
+
+namespace fp {
+
+namespace {
+// Holds a shared owner of the curve for as long as its frame routine runs,
+// so a caller may drop its pointer while the curve still moves things.
+Routine KeepAlive(std::shared_ptr<DynamicsBaseAnimation> curve, Routine routine) {
+    (void)curve;
+    co_await std::move(routine);
+}
+} // namespace
+
+void DynamicsBaseAnimation::StartAnimation() {
+    stopped = false;
+    timeStart = Time::GameTime();
+}
+
+float DynamicsBaseAnimation::Advance() {
+    return std::clamp((Time::GameTime() - timeStart) / duration, 0.0f, 1.0f);
+}
+
+void DynamicsBaseAnimation::StopAnimation() { stopped = true; }
+
+RoutineToken DynamicsBaseAnimation::Animate(Component& host, DynamicsCompletionCallback completion) {
+    return host.StartRoutine(KeepAlive(weak_from_this().lock(), Curve(std::move(completion))));
+}
+
+Routine DynamicsBaseAnimation::Curve(DynamicsCompletionCallback completion) {
+    if (stopped) {
+        co_return;
+    }
+    StartAnimation();
+    count = 0;
+    for (;;) {
+        if (repeat >= 0 && count >= repeat) {
+            if (!stopped && completion) {
+                completion(1, false, true);
+            }
+            co_return;
+        }
+        bool waited = false;
+        for (int leg = 0; leg < 2; ++leg) {
+            const bool backward = leg == 1;
+            if (backward && !reverted) {
+                break;
+            }
+            float timeDuration = 0; // frame time summed over this leg, seconds
+            timeStart = Time::GameTime();
+            while (timeDuration < duration && !stopped) {
+                const float value = Advance();
+                const float v = backward ? 1 - value : value;
+                // `stopped` is read after Advance: a decay that comes to rest
+                // reports its resting value with interrupted = true.
+                if (completion) {
+                    completion(v, stopped, timeDuration > duration);
+                }
+                timeDuration += Time::FrameTime();
+                waited = true;
+                co_await NextFrame{};
+            }
+        }
+        if (stopped) {
+            co_return;
+        }
+        ++count;
+        // An endless curve whose legs take no frame (duration 0) would spin
+        // the frame loop for ever: give each such repetition a frame.
+        if (repeat < 0 && !waited) {
+            co_await NextFrame{};
+            if (stopped) {
+                co_return;
+            }
+        }
+    }
+}
+
+} // namespace fp

@@ -1,0 +1,13 @@
+#include "motion/DynamicsEaseInAnimation.hpp"
+
+namespace fp {
+
+void DynamicsEaseInAnimation::StartAnimation() {
+    points = {
+        DynamicsBezierPoint{0, 0, {Vector2{0.92f - friction / 1000, 0}}},
+        DynamicsBezierPoint{1, 1, {Vector2{1, 1}}},
+    };
+    DynamicsBezierAnimation::StartAnimation();
+}
+
+} // namespace fp

@@ -14,8 +14,10 @@ World::World() : previous_(gCurrent) { gCurrent = this; }
 
 World::~World() {
     // Everything goes, kept objects too, with the usual OnDestroy calls.
-    // Services are not told: they may already be gone.
-    services_.clear();
+    // Services are told once and then left out of the teardown.
+    std::vector<FrameService*> services;
+    services.swap(services_);
+    for (FrameService* s : services) s->OnWorldEnding(*this);
     for (const auto& o : objects_) {
         if (!o->Parent()) MarkDestroyed(*o);
     }
@@ -89,6 +91,7 @@ void World::Step(float frameTime) {
 
     for (size_t i = 0; i < services_.size(); ++i) services_[i]->BeforeUpdate(*this);
     RunStarts();
+    for (size_t i = 0; i < services_.size(); ++i) services_[i]->AfterStarts(*this);
     RunUpdates(false);
     scheduler_.Advance(frameTime_, frame_);
     for (size_t i = 0; i < services_.size(); ++i) services_[i]->Advance(*this, frameTime_);

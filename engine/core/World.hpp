@@ -2,8 +2,10 @@
 //
 // One frame (Step):
 //   1. time advances by the frame time;
-//   2. frame services' BeforeUpdate (input: taps are delivered here);
-//   3. OnStart of components created before this frame and not yet started;
+//   2. frame services' BeforeUpdate;
+//   3. OnStart of components created before this frame and not yet started,
+//      then frame services' AfterStarts (input: taps are delivered here, so a
+//      panel made last frame has started before its buttons take a tap);
 //   4. OnUpdate of every effective component, in creation order;
 //   5. routines and delayed calls (Scheduler);
 //   6. frame services' Advance (tweens);
@@ -34,9 +36,13 @@ class FrameService {
 public:
     virtual ~FrameService() = default;
     virtual void BeforeUpdate(World&) {}
+    virtual void AfterStarts(World&) {}
     virtual void Advance(World&, float /*frameTime*/) {}
     // An object is about to be removed (end of frame).
     virtual void OnObjectRemoved(SceneObject&) {}
+    // The World is being destroyed: forget it. Called first thing in its
+    // destructor, so a service may outlive its World or go before it.
+    virtual void OnWorldEnding(World&) {}
 };
 
 class World {

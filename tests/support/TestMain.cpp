@@ -1,14 +1,21 @@
 // Test entry: quiet console log unless FROGPET_LOG asks; every test gets a
-// fresh storage folder so no test reads another's files or the user's own.
+// fresh storage folder so no test reads another's files or the user's own,
+// and the process-wide engine settings (screen, text measurer, easing,
+// resource caches, clock) back at their defaults.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
 
+#include "engine/audio/Sound.hpp"
 #include "engine/platform/Clock.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/Paths.hpp"
 #include "engine/platform/Prefs.hpp"
+#include "engine/render/Picture.hpp"
+#include "engine/render/Screen.hpp"
+#include "engine/tween/Tweens.hpp"
+#include "engine/ui/TextMeasurer.hpp"
 #include "tests/support/TempFolder.hpp"
 
 namespace {
@@ -22,6 +29,11 @@ class FreshStorage : public testing::EmptyTestEventListener {
         fp::WallClock::UseSystem();
     }
     void OnTestEnd(const testing::TestInfo&) override {
+        fp::Screen::Reset();
+        fp::TextMeasurer::Install(nullptr);
+        fp::Tweens::defaultEase = fp::Ease::OutQuad;
+        fp::Pictures::ClearCache();
+        fp::Sounds::ClearCache();
         fp::Paths::Reset();
         fp::Prefs::Reload();
         fp::WallClock::UseSystem();

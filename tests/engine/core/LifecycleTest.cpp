@@ -200,3 +200,33 @@ TEST_F(LifecycleTest, TimeAdvancesByTheFrameTime) {
 
 } // namespace
 } // namespace fp
+
+namespace fp {
+namespace {
+
+// A service told that its World ends may be destroyed after it.
+class Watcher : public FrameService {
+public:
+    World* world = nullptr;
+    int endings = 0;
+    explicit Watcher(World& w) : world(&w) { w.AddService(*this); }
+    ~Watcher() override {
+        if (world) world->RemoveService(*this);
+    }
+    void OnWorldEnding(World&) override {
+        ++endings;
+        world = nullptr;
+    }
+};
+
+TEST(FrameServiceTest, ServiceOutlivingItsWorldIsToldOnce) {
+    auto world = std::make_unique<World>();
+    Watcher watcher(*world);
+    world->Step(0.1f);
+    world.reset();
+    EXPECT_EQ(watcher.endings, 1);
+    EXPECT_EQ(watcher.world, nullptr);
+}
+
+} // namespace
+} // namespace fp

@@ -14,6 +14,7 @@ function(frogpet_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} frogpet_testsupport GTest::gtest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "FROGPET_LOG=off;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  # The test main quiets the log and pins SDL's drivers itself: ctest's
+  # ENVIRONMENT through gtest_discover_tests keeps only the first entry.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -44,6 +44,9 @@ class FreshStorage : public testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    // No test opens a real window or sound card.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     const char* level = std::getenv("FROGPET_LOG");
     fp::Log::SetConsoleLevel(level ? level : "off");
     testing::UnitTest::GetInstance()->listeners().Append(new FreshStorage);

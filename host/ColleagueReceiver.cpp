@@ -1,0 +1,7 @@
+#include "host/ColleagueReceiver.hpp"
+
+namespace fp {
+
+ColleagueReceiver::~ColleagueReceiver() = default;
+
+} // namespace fp

@@ -1,0 +1,7 @@
+#include "host/ColleagueSender.hpp"
+
+namespace fp {
+
+ColleagueSender::~ColleagueSender() = default;
+
+} // namespace fp

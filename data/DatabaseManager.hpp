@@ -1,0 +1,145 @@
+// The one owner of the two database connections, created on first use.
+//
+// Construction (inside the first Instance call) makes sure an up-to-date
+// game-data file "excel.sqlite" sits in the storage folder: copied from the
+// package ("assets/excel.sqlite") when missing, replaced when its first
+// VersionModel row is below 9 or cannot be read, kept otherwise (also when
+// the package holds a newer one). It then opens that file read-only and the
+// player file "data.sqlite" read-write (created if missing), creates the
+// three player tables (adding missing columns to existing ones), and, when
+// it replaced a file below version 9, hands the serial-less player rows of
+// that older installation to the current serial.
+//
+// Failures: a construction that throws leaves no manager behind, and the
+// next Instance call tries again. It throws when no usable game-data file
+// remains, or when "data.sqlite" is not a database (that file is left
+// untouched). A packaged file that cannot be read never overwrites the
+// installed one and leaves no partial file.
+//
+// The current serial comes from the source the game layer installs. While
+// none is installed, or it answers none (the host has not told the serial
+// yet), the serial is absent: per-serial queries then find nothing and the
+// cage takes nothing, so rows of one user are never shown to an unknown
+// one; a hand-over due at construction waits for the first per-serial call
+// made with a serial.
+//
+// Durability: the player file runs in WAL journal mode with synchronous
+// FULL, so every save is on disk when the call returns (one flush of the
+// journal per transaction). Saves since the last checkpoint live in
+// "data.sqlite-wal" beside it: a copy of the player's data takes all three
+// files. The game never deletes or replaces the player file.
+//
+// Main thread only, apart from the creation of the manager, which is locked.
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <SQLiteCpp/Database.h>
+
+#include "data/DataModel.hpp"
+#include "data/ItemModel.hpp"
+#include "data/Query.hpp"
+#include "data/RecordMapper.hpp"
+#include "data/TableMapping.hpp"
+
+namespace fp {
+
+class DatabaseManager {
+public:
+    static constexpr std::string_view excelDatabaseName = "excel.sqlite";
+    static constexpr std::string_view dataDatabaseName = "data.sqlite";
+    static constexpr int kFirstKeptVersion = 9; // an installed game-data file below it is replaced
+    static constexpr int kCageRows = 20;        // cage rows one serial may hold
+
+    // The manager, constructed by the first call; a construction failure
+    // reaches the caller and the next call tries again.
+    static DatabaseManager& Instance();
+    // Drops the manager and closes both files, so that the next Instance
+    // call constructs afresh (tests give every case its own storage folder).
+    static void ResetForTests();
+
+    // Installed by the game layer: answers the current user serial, or none
+    // while it is unknown. Null removes the source. The source must not call
+    // Instance (it may run during the construction).
+    static void SetSerialSource(std::function<std::optional<std::string>()> source);
+    static std::optional<std::string> CurrentSerial();
+
+    // Game data, read-only: a write on it throws.
+    SQLite::Database& ExcelConnection() { return *excel_; }
+    // Player data, read-write.
+    SQLite::Database& DataConnection() { return *data_; }
+
+    // Saves obj by insert-or-replace into the player file (inData true) or
+    // the game-data file (read-only, so that throws); obj takes its new id.
+    // Returns the rows written.
+    template <Record T>
+    int InsertModel(T& obj, bool inData) {
+        return RecordMapper::InsertOrReplace(inData ? DataConnection() : ExcelConnection(), obj);
+    }
+
+    // Every row of T whose sn is the current serial, in storage order; none
+    // when the serial is absent.
+    template <DataModel T>
+    std::vector<T> GetModels() {
+        const std::optional<std::string> serial = SerialForQuery();
+        if (!serial) return {};
+        return Query<T>(DataConnection()).Where("sn", *serial).All();
+    }
+
+    // The first such row, or none.
+    template <DataModel T>
+    std::optional<T> QueryModel() {
+        const std::optional<std::string> serial = SerialForQuery();
+        if (!serial) return std::nullopt;
+        return Query<T>(DataConnection()).Where("sn", *serial).First();
+    }
+
+    // Puts `num` insects of the item into the current serial's cage, in one
+    // transaction: the fullest row of the item is topped up to stack_num,
+    // the rest go into new rows of up to stack_num each while the serial
+    // holds fewer than 20 rows. Returns how many were placed. A row already
+    // holding stack_num or more (the stack size was lowered since) counts
+    // as full and is left as it is. Places nothing and returns 0 for
+    // num <= 0, stack_num <= 0 or an absent serial.
+    int AddItemToCage(const ItemModel& itemModel, int num);
+
+    // Writes the packaged file "assets/" + databaseName to toPath, always
+    // replacing what is there (overwrite has no effect): the bytes go to a
+    // temporary file that is flushed and renamed over toPath, so toPath
+    // holds the old file or the new, never a part. Stale journal files of
+    // the old file are removed first. A package file that is missing,
+    // unreadable or not a SQLite database writes nothing: an error line is
+    // logged and std::runtime_error thrown. Only for game-data files.
+    static void CopyDatabaseFile(const std::filesystem::path& toPath, std::string_view databaseName,
+                                 bool overwrite);
+
+    bool dataDbNeedUpgrade = false; // the installed game-data file was below version 9
+
+    ~DatabaseManager();
+    DatabaseManager(const DatabaseManager&) = delete;
+    DatabaseManager& operator=(const DatabaseManager&) = delete;
+
+private:
+    DatabaseManager();
+    static std::unique_ptr<SQLite::Database> OpenPlayerData(const std::filesystem::path& path);
+    // The current serial, after running a hand-over that waited for one.
+    std::optional<std::string> SerialForQuery();
+    void HandOver(const std::string& serial);
+
+    static inline std::mutex padlock;                         // guards the creation of instance
+    static inline std::atomic<DatabaseManager*> instance{nullptr};
+
+    std::unique_ptr<SQLite::Database> excel_;
+    std::unique_ptr<SQLite::Database> data_;
+    bool handOverPending_ = false; // due at construction, no serial known then
+};
+
+} // namespace fp

@@ -1,0 +1,197 @@
+// Moves records between their structs and their tables (see TableMapping).
+// Every value travels as a bound parameter; identifiers come only from the
+// record's own mapping and are double-quoted.
+//
+//   RecordMapper::CreateTable<OwnedPetModel>(db);      // create, or add missing columns
+//   RecordMapper::InsertOrReplace(db, pet);            // pet.id assigned on the first save
+//   RecordMapper::Insert(db, cageRow);                 // always a new row
+//
+// Reading matches columns to fields by name: a missing column leaves the
+// field at its default, extra columns are ignored, NULL reads as the
+// default, and a stored value is converted to the field's type. A date-time
+// text that does not parse makes the read throw.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include "data/DateTime.hpp"
+#include "data/TableMapping.hpp"
+
+namespace fp {
+
+namespace mapping_detail {
+
+std::string Quote(std::string_view identifier);
+bool SameColumnName(std::string_view a, std::string_view b); // as SQLite compares them
+std::vector<std::string> ExistingColumns(SQLite::Database& db, std::string_view table);
+
+void BindField(SQLite::Statement& s, int index, int v);
+void BindField(SQLite::Statement& s, int index, const std::optional<int>& v);
+void BindField(SQLite::Statement& s, int index, const std::string& v);
+void BindField(SQLite::Statement& s, int index, float v);
+void BindField(SQLite::Statement& s, int index, double v);
+void BindField(SQLite::Statement& s, int index, const DateTime& v);
+
+struct ColumnContext {
+    std::string_view table;
+    std::string_view column;
+};
+void ReadField(const SQLite::Column& c, int& out, ColumnContext where);
+void ReadField(const SQLite::Column& c, std::optional<int>& out, ColumnContext where);
+void ReadField(const SQLite::Column& c, std::string& out, ColumnContext where);
+void ReadField(const SQLite::Column& c, float& out, ColumnContext where);
+void ReadField(const SQLite::Column& c, double& out, ColumnContext where);
+void ReadField(const SQLite::Column& c, DateTime& out, ColumnContext where);
+
+template <class M>
+constexpr std::string_view DeclaredType() {
+    if constexpr (std::is_same_v<M, int> || std::is_same_v<M, std::optional<int>>) {
+        return "integer";
+    } else if constexpr (std::is_same_v<M, std::string>) {
+        return "varchar";
+    } else if constexpr (std::is_same_v<M, DateTime>) {
+        return "datetime";
+    } else {
+        return "float";
+    }
+}
+
+} // namespace mapping_detail
+
+class RecordMapper {
+public:
+    // `"name" type ` and, for the key, `primary key `, `autoincrement ` (an
+    // optional key only) and `not null `.
+    template <Record T>
+    static std::string ColumnDeclaration(const ColumnMapping<T>& column) {
+        std::string text = mapping_detail::Quote(column.name) + " ";
+        text += std::visit(
+            [](auto member) {
+                using M = std::remove_reference_t<decltype(std::declval<T&>().*member)>;
+                return mapping_detail::DeclaredType<M>();
+            },
+            column.field);
+        text += " ";
+        if (TableMapping<T>::IsKey(column)) {
+            text += "primary key ";
+            if (T::Mapping().AutoIncrementKey()) text += "autoincrement ";
+            text += "not null ";
+        }
+        return text;
+    }
+
+    // create table if not exists "T"(\n<declarations joined by ",\n">)
+    template <Record T>
+    static std::string CreateTableStatement() {
+        const auto& m = T::Mapping();
+        std::string text = "create table if not exists " + mapping_detail::Quote(m.name) + "(\n";
+        for (size_t i = 0; i < m.columns.size(); ++i) {
+            if (i > 0) text += ",\n";
+            text += ColumnDeclaration<T>(m.columns[i]);
+        }
+        text += ")";
+        return text;
+    }
+
+    // Creates the table, or adds each missing column to an existing one with
+    // the same declaration. Columns are never removed or changed.
+    template <Record T>
+    static void CreateTable(SQLite::Database& db) {
+        const auto& m = T::Mapping();
+        db.exec(CreateTableStatement<T>());
+        const std::vector<std::string> existing = mapping_detail::ExistingColumns(db, m.name);
+        for (const auto& column : m.columns) {
+            bool found = false;
+            for (const auto& name : existing) found = found || mapping_detail::SameColumnName(name, column.name);
+            if (!found) {
+                db.exec("alter table " + mapping_detail::Quote(m.name) + " add column " +
+                        ColumnDeclaration<T>(column));
+            }
+        }
+    }
+
+    // insert or replace over all columns: an existing row with obj's id is
+    // overwritten whole; without an id a new row is made and obj takes its
+    // id. Returns the rows written.
+    template <Record T>
+    static int InsertOrReplace(SQLite::Database& db, T& obj) {
+        return Write(db, obj, "insert or replace into ", true);
+    }
+
+    // Always a new row: an autoincrement key is left to the database (obj
+    // takes the new id); a key of the game-data kind is written as it is.
+    template <Record T>
+    static int Insert(SQLite::Database& db, T& obj) {
+        return Write(db, obj, "insert into ", !T::Mapping().AutoIncrementKey());
+    }
+
+    // Reads rows of a statement over T's table into records.
+    template <Record T>
+    class RowReader {
+    public:
+        explicit RowReader(const SQLite::Statement& statement) {
+            const auto& m = T::Mapping();
+            const int count = statement.getColumnCount();
+            for (const auto& column : m.columns) {
+                int found = -1;
+                for (int i = 0; i < count && found < 0; ++i) {
+                    if (mapping_detail::SameColumnName(statement.getColumnName(i), column.name)) found = i;
+                }
+                indexes_.push_back(found);
+            }
+        }
+        T Read(const SQLite::Statement& statement) const {
+            const auto& m = T::Mapping();
+            T obj{};
+            for (size_t i = 0; i < m.columns.size(); ++i) {
+                if (indexes_[i] < 0) continue;
+                const SQLite::Column c = statement.getColumn(indexes_[i]);
+                std::visit([&](auto member) { mapping_detail::ReadField(c, obj.*member, {m.name, m.columns[i].name}); },
+                           m.columns[i].field);
+            }
+            return obj;
+        }
+
+    private:
+        std::vector<int> indexes_; // statement column of each field, -1 when missing
+    };
+
+private:
+    template <Record T>
+    static int Write(SQLite::Database& db, T& obj, const char* verb, bool withKey) {
+        const auto& m = T::Mapping();
+        std::string names, marks;
+        for (const auto& column : m.columns) {
+            if (!withKey && TableMapping<T>::IsKey(column)) continue;
+            if (!names.empty()) {
+                names += ",";
+                marks += ",";
+            }
+            names += mapping_detail::Quote(column.name);
+            marks += "?";
+        }
+        SQLite::Statement statement(
+            db, verb + mapping_detail::Quote(m.name) + "(" + names + ") values (" + marks + ")");
+        int index = 1;
+        for (const auto& column : m.columns) {
+            if (!withKey && TableMapping<T>::IsKey(column)) continue;
+            std::visit([&](auto member) { mapping_detail::BindField(statement, index, obj.*member); }, column.field);
+            ++index;
+        }
+        const int written = statement.exec();
+        if constexpr (requires { obj.id = std::optional<int>{}; }) {
+            if (m.AutoIncrementKey() && (!withKey || !obj.id)) obj.id = static_cast<int>(db.getLastInsertRowid());
+        }
+        return written;
+    }
+};
+
+} // namespace fp

@@ -90,7 +90,8 @@ void AppProxyManager::AppMsg(const std::string& jsonStr) {
     if (name == "GetDeviceInfo") {
         if (const auto serial = values.find("sn"); serial != values.end()) sn = serial->second;
         Log::Info("GetDeviceInfo sn=|" + sn + "|");
-        if (Sink()) Sink()(sn);
+        // A copy: the sink may replace itself while it runs.
+        if (const SerialSink sink = Sink()) sink(sn);
         Message msg;
         msg.name = "InitGoldAndPet";
         ToHomePanel(msg);

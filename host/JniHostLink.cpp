@@ -314,7 +314,11 @@ void JniHostLink::Send(const std::string& json, const Trace& trace) {
     const std::string className = java.ClassName(hostClass);
     if (trace.onClass) trace.onClass(className);
     jobject instance = java.StaticField(hostClass, options_.field);
-    if (!instance) throw HostLinkError(className + "." + options_.field + " is null");
+    if (!instance) {
+        // The field is read and logged as Java writes a null; the call fails.
+        if (trace.onInstance) trace.onInstance("null");
+        throw HostLinkError(className + "." + options_.field + " is null");
+    }
     const std::string instanceText = java.ToText(instance);
     if (trace.onInstance) trace.onInstance(instanceText);
     jstring text = java.NewString(json);

@@ -4,6 +4,7 @@
 
 #include "data/DateTimeUtilities.hpp"
 #include "engine/platform/LogCapture.hpp"
+#include "host/AppProxyManager.hpp"
 #include "tests/game/GameFixture.hpp"
 
 namespace fp {
@@ -156,6 +157,19 @@ TEST_F(GameManagerTest, SerialReachesTheDataStore) {
     EXPECT_EQ(DatabaseManager::CurrentSerial(), "x' OR '1'='1");
     gm.sn.reset();
     EXPECT_FALSE(DatabaseManager::CurrentSerial().has_value());
+}
+
+TEST_F(GameManagerTest, TheBridgeWritesTheHostsSerialIntoTheGameManager) {
+    LogCapture log;
+    GameManager& gm = StartGame();
+    gm.sn.reset();
+    AppProxyManager& bridge = world.CreateObject("AppProxyManager").AddComponent<AppProxyManager>();
+    bridge.AppMsg(R"({"cmd":"GetDeviceInfo"})");
+    EXPECT_EQ(gm.sn, "default");
+    EXPECT_TRUE(log.Contains("GetDeviceInfo sn=|default|"));
+    bridge.AppMsg(R"({"cmd":"GetDeviceInfo", "sn":"456"})");
+    EXPECT_EQ(gm.sn, "456");
+    EXPECT_EQ(messages, (Messages{"HomePanel:InitGoldAndPet", "HomePanel:InitGoldAndPet"}));
 }
 
 TEST_F(GameManagerTest, LoadPetCreatesTheFrogFromItsTemplate) {

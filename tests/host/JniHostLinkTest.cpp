@@ -252,18 +252,23 @@ INSTANTIATE_TEST_SUITE_P(
                     true}),
     [](const auto& tested) { return std::string(tested.param.label); });
 
-TEST_F(JniHostLinkTest, ANullActivityIsAFailure) {
+TEST_F(JniHostLinkTest, ANullActivityIsLoggedAsNullAndIsAFailure) {
     Activity::ClearInstance();
+    std::vector<std::string> lines;
+    HostLink::Trace trace;
+    trace.onClass = [&](const std::string& t) { lines.push_back(t); };
+    trace.onInstance = [&](const std::string& t) { lines.push_back(t); };
     EXPECT_THROW(
         {
             try {
-                link.Send("{}", {});
+                link.Send("{}", trace);
             } catch (const HostLinkError& e) {
                 EXPECT_STREQ(e.what(), "com.company.product.OverrideVeldtActivity.instance is null");
                 throw;
             }
         },
         HostLinkError);
+    EXPECT_EQ(lines, (std::vector<std::string>{"com.company.product.OverrideVeldtActivity", "null"}));
 }
 
 TEST_F(JniHostLinkTest, AnExceptionInTheActivityEndsInTheFailureLineAndIsCleared) {

@@ -125,7 +125,7 @@ DatabaseManager::DatabaseManager() {
     RecordMapper::CreateTable<OwnedPetModel>(*data_);
 
     if (dataDbNeedUpgrade) {
-        if (const std::optional<std::string> serial = CurrentSerial()) {
+        if (const std::optional<std::string> serial = CurrentSerial(); serial && !serial->empty()) {
             HandOver(*serial);
         } else {
             handOverPending_ = true;
@@ -137,7 +137,10 @@ DatabaseManager::DatabaseManager() {
 }
 
 std::unique_ptr<SQLite::Database> DatabaseManager::OpenPlayerData(const fs::path& path) {
-    auto db = std::make_unique<SQLite::Database>(path.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    // The busy timeout first: a lock held by another program for a moment is
+    // waited for, not taken for a broken file.
+    auto db = std::make_unique<SQLite::Database>(path.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
+                                                 kBusyTimeoutMs);
     // Reading the schema is the first access that looks at the file's
     // bytes; it writes nothing, so a file that is not a database is left
     // exactly as it was found.
@@ -145,11 +148,11 @@ std::unique_ptr<SQLite::Database> DatabaseManager::OpenPlayerData(const fs::path
         SQLite::Statement probe(*db, "select count(*) from sqlite_master");
         probe.executeStep();
     } catch (const std::exception& failure) {
-        Log::Error("{0} is not a usable database and is left untouched: {1}", path.string(), failure.what());
-        throw std::runtime_error("player data file " + path.string() + " is not a usable database: " +
+        Log::Error("{0} cannot be read as a database and is left untouched: {1}", path.string(),
+                   failure.what());
+        throw std::runtime_error("player data file " + path.string() + " cannot be read as a database: " +
                                  failure.what());
     }
-    db->setBusyTimeout(kBusyTimeoutMs);
     // WAL with synchronous FULL: a commit is one append to the journal and
     // one flush, and it survives a power cut once the call returns.
     const std::string mode = db->execAndGet("pragma journal_mode=wal").getString();
@@ -159,12 +162,17 @@ std::unique_ptr<SQLite::Database> DatabaseManager::OpenPlayerData(const fs::path
 }
 
 std::optional<std::string> DatabaseManager::SerialForQuery() {
-    std::optional<std::string> serial = CurrentSerial();
-    if (serial && handOverPending_) {
-        handOverPending_ = false;
-        HandOver(*serial);
-    }
-    return serial;
+    RunPendingHandOver();
+    return CurrentSerial();
+}
+
+void DatabaseManager::RunPendingHandOver() {
+    if (!handOverPending_) return;
+    // An empty serial is no user: the rows wait for a real one.
+    const std::optional<std::string> serial = CurrentSerial();
+    if (!serial || serial->empty()) return;
+    handOverPending_ = false;
+    HandOver(*serial);
 }
 
 void DatabaseManager::HandOver(const std::string& serial) {
@@ -262,14 +270,36 @@ void DatabaseManager::CopyDatabaseFile(const fs::path& toPath, std::string_view 
     if (std::string_view(*bytes).substr(0, kSqliteHeader.size()) != kSqliteHeader) {
         fail("the file is not a SQLite database");
     }
+    // The bytes go beside the target first and must read as a sound
+    // database there: a packaged file with a good header and a broken body
+    // must not replace an installed file.
+    const fs::path incoming = toPath.string() + ".incoming";
+    std::string error;
+    if (!WriteFileAtomically(incoming, *bytes, &error)) fail(error);
+    std::string check;
+    try {
+        SQLite::Database probe(incoming.string(), SQLite::OPEN_READONLY);
+        check = probe.execAndGet("pragma quick_check").getString();
+    } catch (const std::exception& failure) {
+        check = failure.what();
+    }
+    if (check != "ok") {
+        std::error_code ec;
+        fs::remove(incoming, ec);
+        fail("the file does not read as a sound database: " + check);
+    }
     // A journal left beside the old file would be applied to the new one
     // when it is next opened.
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {
         std::error_code ec;
         fs::remove(toPath.string() + suffix, ec);
     }
-    std::string error;
-    if (!WriteFileAtomically(toPath, *bytes, &error)) fail(error);
+    std::error_code ec;
+    fs::rename(incoming, toPath, ec);
+    if (ec) {
+        fs::remove(incoming, ec);
+        fail("cannot rename over " + toPath.string());
+    }
     Log::Info("loadDb done");
 }
 

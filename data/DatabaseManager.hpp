@@ -74,8 +74,12 @@ public:
 
     // Game data, read-only: a write on it throws.
     SQLite::Database& ExcelConnection() { return *excel_; }
-    // Player data, read-write.
-    SQLite::Database& DataConnection() { return *data_; }
+    // Player data, read-write. A hand-over that waits for the serial runs
+    // before the first use made once the serial is known, whoever uses it.
+    SQLite::Database& DataConnection() {
+        RunPendingHandOver();
+        return *data_;
+    }
 
     // Saves obj by insert-or-replace into the player file (inData true) or
     // the game-data file (read-only, so that throws); obj takes its new id.
@@ -132,6 +136,7 @@ private:
     static std::unique_ptr<SQLite::Database> OpenPlayerData(const std::filesystem::path& path);
     // The current serial, after running a hand-over that waited for one.
     std::optional<std::string> SerialForQuery();
+    void RunPendingHandOver();
     void HandOver(const std::string& serial);
 
     static inline std::mutex padlock;                         // guards the creation of instance

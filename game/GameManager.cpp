@@ -1,6 +1,7 @@
 #include "game/GameManager.hpp"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <vector>
@@ -44,7 +45,8 @@ std::optional<LevelModel> LevelRow(int level) {
     return Query<LevelModel>(DatabaseManager::Instance().ExcelConnection()).Where("id", level).First();
 }
 
-// "0.3" → "30%": the chance as a whole percentage, rounded to the nearest.
+// "0.3" → "30%": the chance as a whole percentage, the product chance × 100
+// in double precision rounded to the nearest, halves away from zero.
 std::string WholePercent(double chance) {
     return std::to_string(static_cast<long long>(std::llround(chance * 100.0))) + "%";
 }
@@ -60,6 +62,9 @@ std::vector<std::vector<int32_t>> ParseWeights(const std::string& text) {
         std::vector<int32_t> ints;
         for (const auto& v : entry) {
             if (!v.is_number_integer()) throw std::runtime_error("appear_weight holds a non-integer: " + text);
+            if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)) {
+                throw std::runtime_error("appear_weight integer out of range: " + text);
+            }
             const auto wide = v.get<int64_t>();
             if (wide < std::numeric_limits<int32_t>::min() || wide > std::numeric_limits<int32_t>::max()) {
                 throw std::runtime_error("appear_weight integer out of range: " + text);

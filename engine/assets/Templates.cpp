@@ -26,7 +26,10 @@ std::map<std::string, std::shared_ptr<const json>, std::less<>>& Cache() {
 
 std::shared_ptr<const json> LoadJson(std::string_view path) {
     auto& cache = Cache();
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    // Keyed by the root too: a template read under one asset root is not
+    // another root's.
+    const std::string key = (Assets::Root() / std::string(path)).string();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
     const auto text = Assets::ReadText(path, ".json");
     if (!text) return nullptr;
     auto parsed = json::parse(*text, nullptr, false);
@@ -35,7 +38,7 @@ std::shared_ptr<const json> LoadJson(std::string_view path) {
         return nullptr;
     }
     auto shared = std::make_shared<const json>(std::move(parsed));
-    cache.emplace(std::string(path), shared);
+    cache.emplace(key, shared);
     return shared;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentRegistry.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/World.hpp"
+#include "engine/platform/Log.hpp"
 
 namespace fp {
 
@@ -24,6 +25,12 @@ std::string Component::TypeName() const { return ComponentRegistry::NameOf(*this
 
 RoutineToken Component::StartRoutine(Routine routine) {
     if (destroyed_ || owner_->IsDestroying()) return {}; // dropped with its frame
+    if (!owner_->ActiveInHierarchy()) {
+        // An inactive object runs nothing; its routines would end with the
+        // next deactivation anyway.
+        Log::Error("{} cannot start a routine: its object {} is inactive", TypeName(), owner_->name);
+        return {};
+    }
     World& w = GetWorld();
     return w.GetScheduler().Start(*this, std::move(routine), w.FrameCount());
 }

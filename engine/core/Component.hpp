@@ -52,8 +52,9 @@ public:
     // Fields a template may set, listed once. Default: none.
     virtual void Fields(FieldBinder&) {}
 
-    // Routines bound to this component: stopped when it is destroyed.
-    // Starting runs the routine at once up to its first wait.
+    // Routines bound to this component: stopped when it is destroyed or its
+    // object goes inactive. Starting runs the routine at once up to its first
+    // wait; on an inactive or departing object it is refused (and logged).
     RoutineToken StartRoutine(Routine routine);
     void StopRoutine(RoutineToken token);
     void StopAllRoutines();

@@ -7,10 +7,23 @@
 namespace fp {
 
 namespace {
-World* gCurrent = nullptr;
+// Worlds alive, newest last; the newest is current (one at a time in the
+// game; tests may briefly hold two, and free them in any order).
+std::vector<World*>& Live() {
+    static std::vector<World*> live;
+    return live;
 }
+World* gCurrent = nullptr;
 
-World::World() : previous_(gCurrent) { gCurrent = this; }
+// Teardown rounds: an OnDestroy that keeps making objects cannot hold the
+// World up for ever.
+constexpr int kTeardownRounds = 16;
+} // namespace
+
+World::World() {
+    Live().push_back(this);
+    gCurrent = this;
+}
 
 World::~World() {
     // Everything goes, kept objects too, with the usual OnDestroy calls.
@@ -18,11 +31,20 @@ World::~World() {
     std::vector<FrameService*> services;
     services.swap(services_);
     for (FrameService* s : services) s->OnWorldEnding(*this);
-    for (const auto& o : objects_) {
-        if (!o->Parent()) MarkDestroyed(*o);
+    // Objects made by an OnDestroy during teardown go in the next round.
+    for (int round = 0; round < kTeardownRounds && !objects_.empty(); ++round) {
+        for (const auto& o : objects_) {
+            if (!o->Parent()) MarkDestroyed(*o);
+        }
+        RemoveDestroyed();
     }
-    RemoveDestroyed();
-    gCurrent = previous_;
+    if (!objects_.empty()) {
+        Log::Error("World teardown: {} object(s) still being made after {} rounds; removed without OnDestroy",
+                   objects_.size(), kTeardownRounds);
+        for (const auto& o : objects_) Remove(*o); // their links read unset all the same
+    }
+    std::erase(Live(), this);
+    if (gCurrent == this) gCurrent = Live().empty() ? nullptr : Live().back();
 }
 
 World* World::Current() { return gCurrent; }
@@ -65,12 +87,15 @@ void World::RefreshEnabled(Component& c, bool deactivatedObject) {
 }
 
 void World::RefreshEnabled(SceneObject& root, bool deactivatedObject) {
-    // Index walk: a callback may add components or children.
+    // Index walk: a callback may add components.
     for (size_t i = 0; i < root.components_.size(); ++i) {
         RefreshEnabled(*root.components_[i], deactivatedObject);
     }
-    for (size_t i = 0; i < root.children_.size(); ++i) {
-        RefreshEnabled(*root.children_[i], deactivatedObject);
+    // A copy: a callback may move children out (or in); one that has left
+    // was refreshed by its move.
+    const std::vector<SceneObject*> children = root.children_;
+    for (SceneObject* child : children) {
+        if (child->parent_ == &root) RefreshEnabled(*child, deactivatedObject);
     }
 }
 
@@ -140,28 +165,40 @@ void World::RunUpdates(bool after) {
 }
 
 void World::RemoveDestroyed() {
+    // An OnDestroy that destroys or unloads more only marks: the walk below
+    // picks the new marks up. Nothing is freed while a batch is walked.
+    if (removing_) return;
+    removing_ = true;
     bool removedAny = false;
-    // OnDestroy may destroy further objects: keep going until none is left.
     while (!destroyQueue_.empty()) {
         std::vector<SceneObject*> batch;
         batch.swap(destroyQueue_);
         for (SceneObject* o : batch) {
             for (size_t i = 0; i < services_.size(); ++i) services_[i]->OnObjectRemoved(*o);
-            for (size_t i = 0; i < o->components_.size(); ++i) {
-                Component& c = *o->components_[i];
-                if (c.destroyed_) continue;
-                if (c.enableNotified_) {
-                    c.enableNotified_ = false;
-                    Guard(c, "OnDisable", [&] { c.OnDisable(); });
+        }
+        // A component added to a batch object by some OnDestroy is destroyed
+        // too, so none outlives its object in the World's lists.
+        for (bool again = true; again;) {
+            again = false;
+            for (SceneObject* o : batch) {
+                for (size_t i = 0; i < o->components_.size(); ++i) {
+                    Component& c = *o->components_[i];
+                    if (c.destroyed_) continue;
+                    again = true; // look once more for what its callbacks added
+                    if (c.enableNotified_) {
+                        c.enableNotified_ = false;
+                        Guard(c, "OnDisable", [&] { c.OnDisable(); });
+                    }
+                    if (c.created_) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
+                    c.destroyed_ = true;
+                    scheduler_.RemoveOwner(c);
                 }
-                if (c.created_) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
-                c.destroyed_ = true;
-                scheduler_.RemoveOwner(c);
             }
         }
         for (SceneObject* o : batch) Remove(*o);
         removedAny = true;
     }
+    removing_ = false;
     if (!removedAny) return;
     std::erase_if(components_, [](Component* c) { return c->destroyed_; });
     std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });

@@ -131,8 +131,8 @@ private:
     double gameTime_ = 0;
     uint64_t frame_ = 0;
     bool inFrame_ = false;
+    bool removing_ = false;
     std::chrono::steady_clock::time_point lastRealFrame_{};
-    World* previous_ = nullptr;
 };
 
 template <class F>

@@ -11,7 +11,9 @@ namespace fp {
 
 namespace {
 // Slack for comparing summed frame times with a wait: float frame times
-// summed in double fall a hair short (6 × 1/60 s vs 0.1 s) without it.
+// summed in double can fall a hair short of the float wait (3 × 0.1f is
+// below 0.3f) and would resume a frame late without it. A wait may thus end
+// up to 1 µs early.
 constexpr double kWaitSlack = 1e-6;
 
 std::string Describe(std::exception_ptr error) {
@@ -41,7 +43,11 @@ void Scheduler::Kill(Entry& e) {
     e.dead = true;
     // Innermost first: a nested frame never outlives the frame awaiting it.
     while (!e.stack.empty()) {
-        e.stack.back().destroy();
+        detail::RoutineFrame frame = e.stack.back();
+        // A nested routine handed over but not yet started (the caller was
+        // stopped on its way to the wait) goes with its caller.
+        if (detail::RoutineFrame pending = std::exchange(frame.promise().child, {})) pending.destroy();
+        frame.destroy();
         e.stack.pop_back();
     }
 }
@@ -125,6 +131,9 @@ void Scheduler::Advance(float frameTime, uint64_t frame) {
                     ready = !p.test || p.test();
                 } catch (const std::exception& ex) {
                     Log::Error("{} routine failed: {}", e.owner->TypeName(), ex.what());
+                    e.dead = true;
+                } catch (...) {
+                    Log::Error("{} routine failed: unknown failure", e.owner->TypeName());
                     e.dead = true;
                 }
                 break;

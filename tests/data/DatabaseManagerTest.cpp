@@ -198,6 +198,21 @@ TEST_F(DatabaseManagerTest, HandOverWaitsForASerialWhenNoneIsKnownYet) {
     EXPECT_EQ(log.Count("update sn"), 1u);
 }
 
+TEST_F(DatabaseManagerTest, WaitingHandOverRunsBeforeAnyUseOfThePlayerFile) {
+    serial.reset();
+    InstallGameData(Installed::Version, 8);
+    OldPlayerData().exec("insert into OwnedPetModel(sn, level) values (null, 3)");
+    DatabaseManager& manager = DatabaseManager::Instance();
+    serial = "";  // an empty serial is no user: the rows keep waiting
+    manager.DataConnection();
+    EXPECT_FALSE(log.Contains("update sn"));
+    serial = "late-user";
+    const auto pet = Query<OwnedPetModel>(manager.DataConnection()).First();
+    ASSERT_TRUE(pet.has_value());
+    EXPECT_EQ(pet->sn, "late-user");
+    EXPECT_EQ(log.Count("update sn"), 1u);
+}
+
 class KeptVersion : public DatabaseManagerTest, public testing::WithParamInterface<int> {};
 
 TEST_P(KeptVersion, InstalledGameDataStaysAndNothingIsHandedOver) {
@@ -264,6 +279,8 @@ TEST_F(MissingPackage, OldButReadableGameDataIsKept) {
     EXPECT_EQ(Query<VersionModel>(manager.ExcelConnection()).First()->num, 8);
     EXPECT_TRUE(log.HasError());
     EXPECT_TRUE(log.Contains(FinalLine()));
+    // The old installation's rows still go to the serial: its data is old.
+    EXPECT_TRUE(manager.dataDbNeedUpgrade);
 }
 
 TEST_F(MissingPackage, UnreadableGameDataFailsTheConstructionAndStaysAsItWas) {
@@ -289,7 +306,9 @@ TEST_P(PackagedFile, ThatIsNotADatabaseIsNeverInstalled) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DatabaseManagerTest, PackagedFile,
-                         testing::Values(std::string(), std::string("SQLite format 3"), std::string("<html>")));
+                         testing::Values(std::string(), std::string("SQLite format 3"), std::string("<html>"),
+                                         // a good header over a broken body
+                                         std::string("SQLite format 3\0", 16) + std::string(4096, 'x')));
 
 TEST_F(DatabaseManagerTest, CopyReplacesEvenWithoutOverwriteAndDropsStaleJournals) {
     InstallGameData(Installed::Version, 12);
@@ -305,7 +324,7 @@ TEST_F(DatabaseManagerTest, PlayerFileThatIsNotADatabaseFailsAndIsLeftUntouched)
     std::ofstream(DataPath(), std::ios::binary) << bytes;
     EXPECT_THROW(DatabaseManager::Instance(), std::runtime_error);
     EXPECT_TRUE(log.HasError());
-    EXPECT_TRUE(log.ContainsPart("data.sqlite is not a usable database"));
+    EXPECT_TRUE(log.ContainsPart("data.sqlite cannot be read as a database"));
     EXPECT_EQ(Bytes(DataPath()), bytes);
     EXPECT_EQ(FolderEntries(Paths::StorageFolder()), (Lines{"data.sqlite", "excel.sqlite"}));
     EXPECT_THROW(DatabaseManager::Instance(), std::runtime_error); // tried again, still refused

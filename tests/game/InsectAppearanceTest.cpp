@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <regex>
 
 #include <nlohmann/json.hpp>
 
@@ -59,7 +58,6 @@ TEST_P(Chance, InsectsComeExactlyWhenTheDrawIsAtMostTheTruncatedThreshold) {
     const ChanceCase& c = GetParam();
     GameManager& gm = Start({5, 10, c.chance, "[[1,1]]"});
     LogCapture log;
-    const std::regex line("刷新蚊虫 (\\d+%) value = (\\d+)");
     bool sawThreshold = false, sawAbove = false;
     for (int i = 0; i < 600; ++i) {
         log.Clear();
@@ -67,10 +65,14 @@ TEST_P(Chance, InsectsComeExactlyWhenTheDrawIsAtMostTheTruncatedThreshold) {
         gm.RefreshMosquito(10);
         const auto texts = log.Texts();
         ASSERT_EQ(texts.size(), 1u);
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(texts[0], m, line)) << texts[0];
-        EXPECT_EQ(m[1].str(), c.shown);
-        const int b = std::stoi(m[2].str());
+        // "刷新蚊虫 <chance>% value = <b>"
+        const std::string prefix = "刷新蚊虫 ";
+        const std::string middle = " value = ";
+        const auto at = texts[0].find(middle);
+        ASSERT_EQ(texts[0].rfind(prefix, 0), 0u) << texts[0];
+        ASSERT_NE(at, std::string::npos) << texts[0];
+        EXPECT_EQ(texts[0].substr(prefix.size(), at - prefix.size()), c.shown);
+        const int b = std::stoi(texts[0].substr(at + middle.size()));
         ASSERT_GE(b, 0);
         ASSERT_LE(b, 99);
         EXPECT_EQ(lists.size() - before, b <= c.threshold ? 1u : 0u) << "draw " << b;
@@ -84,7 +86,9 @@ TEST_P(Chance, InsectsComeExactlyWhenTheDrawIsAtMostTheTruncatedThreshold) {
 INSTANTIATE_TEST_SUITE_P(Thresholds, Chance,
                          testing::Values(ChanceCase{0.29, "29%", 28}, ChanceCase{0.57, "57%", 56},
                                          ChanceCase{0.3, "30%", 30}, ChanceCase{0.0, "0%", 0},
-                                         ChanceCase{1.0, "100%", 100}));
+                                         ChanceCase{1.0, "100%", 100},
+                                         // halves round away from zero: 0.015 × 100 is 1.5
+                                         ChanceCase{0.015, "2%", 1}));
 
 struct DrawCase {
     const char* name;
@@ -163,7 +167,7 @@ TEST_P(BadWeights, FailTheCallAfterTheLogLineWithNothingSent) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, BadWeights,
                          testing::Values("not json", "{\"1\":2}", "[1,2]", "[[1,\"a\"]]", "[[1,2.5]]",
-                                         "[[1,99999999999]]", ""));
+                                         "[[1,99999999999]]", "[[1,18446744073709551615]]", ""));
 
 TEST_F(InsectAppearanceTest, WalkStoppingOnAnEmptyEntryFailsTheCall) {
     // Weights sum to 5: r = 0 stops on the empty first entry.

@@ -1,5 +1,5 @@
-// The weighted draw, counted over every possible r by seeding until each
-// r has come up: the outcome of a draw depends only on r.
+// The weighted draw, counted over many seeded draws: each id's share of
+// 200,000 draws, to the nearest percent.
 #include <gtest/gtest.h>
 
 #include <map>

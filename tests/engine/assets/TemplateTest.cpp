@@ -179,6 +179,17 @@ INSTANTIATE_TEST_SUITE_P(Paths, PathEscape,
                                          EscapeCase{std::string("UI/x\0/../../outside", 19)}),
                          EscapeName);
 
+TEST_F(TemplateTest, EachAssetRootHasItsOwnTemplates) {
+    folder.Write("Pet/Frog.json", R"({ "name": "FirstFrog" })");
+    ASSERT_NE(Templates::Instantiate(world, "Pet/Frog"), nullptr);
+    test::TempFolder other;
+    other.Write("Pet/Frog.json", R"({ "name": "SecondFrog" })");
+    Assets::SetRoot(other.Path());
+    SceneObject* second = Templates::Instantiate(world, "Pet/Frog");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->name, "SecondFrog");
+}
+
 TEST_F(TemplateTest, LinkLeadingOutOfTheRootIsRefused) {
     LogCapture log;
     test::TempFolder outside;

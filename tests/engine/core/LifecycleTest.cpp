@@ -230,3 +230,101 @@ TEST(FrameServiceTest, ServiceOutlivingItsWorldIsToldOnce) {
 
 } // namespace
 } // namespace fp
+
+namespace fp {
+namespace {
+
+// Runs a hook from OnDestroy / OnDisable.
+class OnDestroyHook : public Component {
+public:
+    std::function<void()> onDestroy;
+    std::function<void()> onDisable;
+
+protected:
+    void OnDestroy() override {
+        if (onDestroy) onDestroy();
+    }
+    void OnDisable() override {
+        if (onDisable) onDisable();
+    }
+};
+
+class Counted : public Component {
+public:
+    static inline int destroyed = 0;
+
+protected:
+    void OnDestroy() override { ++destroyed; }
+};
+
+TEST(TeardownTest, ComponentAddedDuringRemovalIsDestroyedWithItsObject) {
+    World world;
+    auto& a = world.CreateObject("A");
+    a.AddComponent<Counted>();
+    auto& b = world.CreateObject("B");
+    Ref<SceneObject> aLink(a);
+    b.AddComponent<OnDestroyHook>().onDestroy = [aLink] {
+        if (SceneObject* o = aLink.Get()) o->AddComponent<Counted>();
+    };
+    Counted::destroyed = 0;
+    a.Destroy();
+    b.Destroy();
+    world.Step(0.1f);
+    EXPECT_EQ(Counted::destroyed, 2);
+    world.Step(0.1f); // nothing left behind in the lists
+    EXPECT_TRUE(world.Objects().empty());
+}
+
+TEST(TeardownTest, UnloadingFromOnDestroyOutsideAFrameOnlyMarks) {
+    World world;
+    world.CreateObject("Other");
+    auto& a = world.CreateObject("A");
+    World* w = &world;
+    a.AddComponent<OnDestroyHook>().onDestroy = [w] { w->UnloadScene(); };
+    world.UnloadScene();
+    EXPECT_TRUE(world.Objects().empty());
+}
+
+TEST(TeardownTest, ObjectMadeWhileTheWorldEndsIsDestroyedAndItsLinkUnset) {
+    Ref<SceneObject> late;
+    Counted::destroyed = 0;
+    {
+        World world;
+        World* w = &world;
+        world.CreateObject("A").AddComponent<OnDestroyHook>().onDestroy = [w, &late] {
+            SceneObject& o = w->CreateObject("Late");
+            o.AddComponent<Counted>();
+            late = o;
+        };
+    }
+    EXPECT_EQ(late.Get(), nullptr);
+    EXPECT_EQ(Counted::destroyed, 1);
+}
+
+TEST(TeardownTest, CurrentWorldIsTheNewestLiveOne) {
+    auto first = std::make_unique<World>();
+    auto second = std::make_unique<World>();
+    EXPECT_EQ(World::Current(), second.get());
+    first.reset(); // out of order
+    EXPECT_EQ(World::Current(), second.get());
+    second.reset();
+    EXPECT_EQ(World::Current(), nullptr);
+}
+
+TEST(TeardownTest, ChildMovedOutDuringDeactivationDoesNotHideItsSibling) {
+    World world;
+    auto& parent = world.CreateObject("P");
+    auto& elsewhere = world.CreateObject("Elsewhere");
+    auto& c1 = world.CreateObject("C1", &parent);
+    auto& c2 = world.CreateObject("C2", &parent);
+    SceneObject* e = &elsewhere;
+    SceneObject* moved = &c1;
+    c1.AddComponent<OnDestroyHook>().onDisable = [e, moved] { moved->SetParent(e); };
+    int disabled = 0;
+    c2.AddComponent<OnDestroyHook>().onDisable = [&disabled] { ++disabled; };
+    parent.SetActive(false);
+    EXPECT_EQ(disabled, 1);
+}
+
+} // namespace
+} // namespace fp

@@ -224,3 +224,60 @@ TEST_F(RoutineTest, RoutineStartedFromARoutineWaitsForTheNextFrame) {
 
 } // namespace
 } // namespace fp
+
+namespace fp {
+namespace {
+
+struct Nester : Component {
+    std::shared_ptr<int> token = std::make_shared<int>(0);
+    Routine Child(std::shared_ptr<int> held) {
+        (void)held;
+        co_await NextFrame{};
+    }
+    Routine StopsItselfThenNests() {
+        StopAllRoutines();
+        co_await Child(token);
+    }
+    Routine ThrowsOddly() {
+        co_await WaitUntil{[]() -> bool { throw 42; }};
+    }
+    Routine Ticks(int* n) {
+        for (;;) {
+            ++*n;
+            co_await NextFrame{};
+        }
+    }
+};
+
+TEST(RoutineEdgeTest, NestedRoutineOfAStoppedCallerIsFreed) {
+    World world;
+    auto& n = world.CreateObject("N").AddComponent<Nester>();
+    n.StartRoutine(n.StopsItselfThenNests());
+    world.Step(0.1f);
+    EXPECT_EQ(n.token.use_count(), 1); // the child's copy went with it
+}
+
+TEST(RoutineEdgeTest, AnyFailureInAWaitTestIsLoggedAndTheFrameGoesOn) {
+    LogCapture log;
+    World world;
+    auto& n = world.CreateObject("N").AddComponent<Nester>();
+    n.StartRoutine(n.ThrowsOddly());
+    EXPECT_NO_THROW(world.Step(0.1f));
+    EXPECT_TRUE(log.Contains("Nester routine failed: unknown failure"));
+    EXPECT_EQ(world.GetScheduler().RoutineCount(), 0u);
+}
+
+TEST(RoutineEdgeTest, InactiveObjectCannotStartARoutine) {
+    LogCapture log;
+    World world;
+    auto& n = world.CreateObject("N").AddComponent<Nester>();
+    n.Owner().SetActive(false);
+    int ticks = 0;
+    EXPECT_FALSE(n.StartRoutine(n.Ticks(&ticks)));
+    world.Step(0.1f);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_TRUE(log.ContainsPart("inactive"));
+}
+
+} // namespace
+} // namespace fp

@@ -35,6 +35,9 @@ Routine DynamicsBaseAnimation::Curve(DynamicsCompletionCallback completion) {
     if (stopped) {
         co_return;
     }
+    // The routine reads this object's fields after every wait: a curve
+    // destroyed meanwhile must end it there.
+    const std::weak_ptr<char> life = life_;
     StartAnimation();
     count = 0;
     for (;;) {
@@ -50,7 +53,9 @@ Routine DynamicsBaseAnimation::Curve(DynamicsCompletionCallback completion) {
             if (backward && !reverted) {
                 break;
             }
-            float timeDuration = 0; // frame time summed over this leg, seconds
+            // Frame time summed over this leg, seconds, in double as the game
+            // clock sums it: 60 frames of 1/60 s make a 1 s leg, not 61.
+            double timeDuration = 0;
             timeStart = Time::GameTime();
             while (timeDuration < duration && !stopped) {
                 const float value = Advance();
@@ -63,6 +68,7 @@ Routine DynamicsBaseAnimation::Curve(DynamicsCompletionCallback completion) {
                 timeDuration += Time::FrameTime();
                 waited = true;
                 co_await NextFrame{};
+                if (life.expired()) co_return; // the curve went while its routine waited
             }
         }
         if (stopped) {
@@ -73,6 +79,7 @@ Routine DynamicsBaseAnimation::Curve(DynamicsCompletionCallback completion) {
         // the frame loop for ever: give each such repetition a frame.
         if (repeat < 0 && !waited) {
             co_await NextFrame{};
+            if (life.expired()) co_return;
             if (stopped) {
                 co_return;
             }

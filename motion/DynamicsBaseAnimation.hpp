@@ -10,8 +10,9 @@
 // The routine reads and writes this object's fields, so the object must
 // outlive it. A curve held by std::shared_ptr is kept alive by its routine
 // (the caller may drop its pointer at once); a curve owned any other way
-// (a member, a local) must be kept alive by its owner until the routine has
-// ended or the host has gone.
+// (a member, a local) that goes before its routine ends that routine at its
+// next frame, with no further call. Start curves inside a frame: the first
+// step counts the current frame's time.
 //
 // One repetition is a forward leg (and, when `reverted`, a backward leg with
 // the value mirrored as 1 − value). A leg starts by computing its first value
@@ -57,6 +58,11 @@ public:
     // The frame routine. It runs on this object's fields: whoever starts it
     // directly keeps the object alive until it ends (Animate does that).
     Routine Curve(DynamicsCompletionCallback completion);
+
+private:
+    // Expires with the object, so a routine outliving its curve ends at its
+    // next frame instead of reading freed fields.
+    std::shared_ptr<char> life_ = std::make_shared<char>();
 };
 
 } // namespace fp

@@ -263,3 +263,37 @@ TEST(DynamicsBaseAnimation, ConstructionValues) {
 
 } // namespace
 } // namespace fp::test
+
+namespace fp::test {
+namespace {
+
+TEST_F(CurveTest, OneSecondAtSixtyFramesASecondTakesSixtyFrames) {
+    auto curve = std::make_shared<DynamicsLinearAnimation>();
+    AnimateInFrame(*curve, 1 / 60.0f);
+    RunToEnd(1 / 60.0f);
+    ASSERT_EQ(calls.size(), 61u); // 60 per-frame values, then the final one
+    EXPECT_LT(calls[59].t, 1.0f);
+    EXPECT_TRUE(calls[60].completed);
+}
+
+TEST_F(CurveTest, CurveDestroyedByItsOwnerEndsItsRoutineQuietly) {
+    auto curve = std::make_unique<DynamicsLinearAnimation>();
+    curve->repeat = -1;
+    int callsAfterReset = 0;
+    bool reset = false;
+    host.onAfterUpdate = [&] {
+        curve->Animate(host, [&](float, bool, bool) {
+            if (reset) ++callsAfterReset;
+            if (!reset) {
+                reset = true;
+                curve.reset(); // the owner lets go while the routine waits
+            }
+        });
+    };
+    for (int i = 0; i < 5; ++i) world.Step(0.1f);
+    EXPECT_EQ(callsAfterReset, 0);
+    EXPECT_EQ(world.GetScheduler().RoutineCount(), 0u);
+}
+
+} // namespace
+} // namespace fp::test

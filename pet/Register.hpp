@@ -1,0 +1,7 @@
+// Registers the pet layer's component types for templates: BezierMesh.
+// Call once at start-up (again is harmless).
+#pragma once
+
+namespace fp {
+void RegisterPetComponents();
+}

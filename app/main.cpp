@@ -19,6 +19,7 @@
 #include "host/AppProxyManager.hpp"
 #include "host/Register.hpp"
 #include "host/StandInHost.hpp"
+#include "pet/Register.hpp"
 #include "ui/Register.hpp"
 
 namespace {
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     fp::RegisterEngineComponents();
     fp::RegisterHostComponents();
     fp::RegisterGameComponents();
+    fp::RegisterPetComponents();
     fp::RegisterUiComponents();
 
     fp::World world;

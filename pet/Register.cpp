@@ -2,9 +2,13 @@
 
 #include "engine/assets/ComponentRegistry.hpp"
 #include "pet/BezierMesh.hpp"
+#include "pet/SimpleAnimator.hpp"
 
 namespace fp {
 
-void RegisterPetComponents() { ComponentRegistry::Add<BezierMesh>("BezierMesh"); }
+void RegisterPetComponents() {
+    ComponentRegistry::Add<BezierMesh>("BezierMesh");
+    ComponentRegistry::Add<SimpleAnimator>("SimpleAnimator");
+}
 
 } // namespace fp

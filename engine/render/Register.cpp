@@ -1,5 +1,6 @@
 #include "engine/render/Register.hpp"
 
+#include "engine/anim/Animator.hpp"
 #include "engine/assets/ComponentRegistry.hpp"
 #include "engine/audio/SoundEmitter.hpp"
 #include "engine/render/Box.hpp"
@@ -18,6 +19,7 @@ namespace fp {
 
 void RegisterEngineComponents() {
     ComponentRegistry::Add<PictureRenderer>("PictureRenderer");
+    ComponentRegistry::Add<Animator>("Animator");
     ComponentRegistry::Add<Box>("Box");
     ComponentRegistry::Add<MeshDisplay>("MeshDisplay");
     ComponentRegistry::Add<Camera>("Camera");

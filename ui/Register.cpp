@@ -2,9 +2,13 @@
 
 #include "engine/assets/ComponentRegistry.hpp"
 #include "ui/MusicManager.hpp"
+#include "ui/PanelController.hpp"
 
 namespace fp {
 
-void RegisterUiComponents() { ComponentRegistry::Add<MusicManager>("MusicManager"); }
+void RegisterUiComponents() {
+    ComponentRegistry::Add<MusicManager>("MusicManager");
+    ComponentRegistry::Add<PanelController>("PanelController");
+}
 
-} // namespace fp
+}  // namespace fp

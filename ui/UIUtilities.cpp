@@ -130,4 +130,59 @@ Vector2 UIUtilities::GetUIFullSize() {
     return Screen::Size() / s;
 }
 
+SceneObject* UIUtilities::ShowHubWithPath(std::string_view path, std::optional<std::string> message,
+                                          std::optional<std::string> confirm, HubCompletionDelegate completion) {
+    SceneObject* panel = PresentPanel(path);
+    if (!panel) return nullptr;
+    if (auto* hub = panel->GetComponent<HubPanelController>()) {
+        hub->hubCompletionDelegate = std::move(completion);
+        hub->message = std::move(message);
+        hub->confirm = std::move(confirm);
+    }
+    return panel;
+}
+
+SceneObject* UIUtilities::ShowHubWithPath(std::string_view path, HubCompletionDelegate completion) {
+    SceneObject* panel = PresentPanel(path);
+    if (!panel) return nullptr;
+    if (auto* hub = panel->GetComponent<HubPanelController>()) hub->hubCompletionDelegate = std::move(completion);
+    return panel;
+}
+
+SceneObject* UIUtilities::ShowHubWithMessage(std::optional<std::string> message, std::optional<std::string> confirm,
+                                             HubCompletionDelegate completion) {
+    return ShowHubWithPath("UI/HubPanel", std::move(message), std::move(confirm), std::move(completion));
+}
+
+void UIUtilities::ShowAlertWithPath(std::string_view path, std::optional<std::string> message,
+                                    AlertCompletionDelegate completion) {
+    SceneObject* panel = PresentPanel(path);
+    if (!panel) return;
+    if (auto* alert = panel->GetComponent<AlertPanelController>()) {
+        alert->alertCompletionDelegate = std::move(completion);
+        alert->message = std::move(message);
+    }
+}
+
+void UIUtilities::ShowAlertWithMessage(std::optional<std::string> message, std::optional<std::string> confirm,
+                                       std::optional<std::string> cancel, AlertCompletionDelegate completion) {
+    SceneObject* panel = PresentPanel("UI/AlertPanel");
+    if (!panel) return;
+    if (auto* alert = panel->GetComponent<AlertPanelController>()) {
+        alert->alertCompletionDelegate = std::move(completion);
+        alert->message = std::move(message);
+        alert->confirm = std::move(confirm);
+        alert->cancel = std::move(cancel);
+    }
+}
+
+void UIUtilities::ShowToast(std::optional<std::string> toast, ToastCompletionDelegate completion) {
+    SceneObject* panel = PresentPanel("UI/ToastPanel");
+    if (!panel) return;
+    if (auto* controller = panel->GetComponent<ToastPanelController>()) {
+        controller->toastCompletionDelegate = std::move(completion);
+        controller->toast = std::move(toast);
+    }
+}
+
 }  // namespace fp

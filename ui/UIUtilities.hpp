@@ -10,9 +10,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/core/Math.hpp"
+#include "ui/AlertPanelController.hpp"
+#include "ui/HubPanelController.hpp"
+#include "ui/ToastPanelController.hpp"
 
 namespace fp {
 
@@ -65,6 +70,29 @@ public:
     static float GetUIScale();
     // The screen in interface units: (W, H) / GetUIScale().
     static Vector2 GetUIFullSize();
+
+    // The message panels. Each presents its template through PresentPanel
+    // and, when the new root carries the panel's controller, sets the
+    // callback and texts on it before its first frame; a root without that
+    // controller shows as its template is. Nothing (none) when PresentPanel
+    // presents nothing.
+    static SceneObject* ShowHubWithPath(std::string_view path, std::optional<std::string> message,
+                                        std::optional<std::string> confirm, HubCompletionDelegate completion);
+    // The callback only: message and confirm stay none, so linked labels
+    // are cleared and such templates carry their texts themselves.
+    static SceneObject* ShowHubWithPath(std::string_view path, HubCompletionDelegate completion);
+    // "UI/HubPanel".
+    static SceneObject* ShowHubWithMessage(std::optional<std::string> message, std::optional<std::string> confirm,
+                                           HubCompletionDelegate completion);
+    // No button captions: a template that links both caption labels has
+    // them cleared, so such templates carry their captions themselves.
+    static void ShowAlertWithPath(std::string_view path, std::optional<std::string> message,
+                                  AlertCompletionDelegate completion);
+    // "UI/AlertPanel".
+    static void ShowAlertWithMessage(std::optional<std::string> message, std::optional<std::string> confirm,
+                                     std::optional<std::string> cancel, AlertCompletionDelegate completion);
+    // "UI/ToastPanel".
+    static void ShowToast(std::optional<std::string> toast, ToastCompletionDelegate completion);
 };
 
 extern template SceneObject* UIUtilities::LoadTemplate<SceneObject>(std::string_view, SceneObject*);

@@ -72,12 +72,7 @@ void AlertPanelController::Finish(bool confirmed) {
     DismissAnimation();
 }
 
-void AlertPanelController::DismissAnimation() {
-    Ref<AlertPanelController> self(this);
-    DismissMotion(Owner(), [self] {
-        if (AlertPanelController* alert = self.Get()) alert->Dismiss();
-    });
-}
+void AlertPanelController::DismissAnimation() { DismissPanel(*this); }
 
 void AlertPanelController::Dismiss() {
     if (!Owner().IsDestroying()) Owner().Destroy();

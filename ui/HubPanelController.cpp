@@ -42,12 +42,7 @@ void HubPanelController::ConfirmClick() {
     DismissAnimation();
 }
 
-void HubPanelController::DismissAnimation() {
-    Ref<HubPanelController> self(this);
-    DismissMotion(Owner(), [self] {
-        if (HubPanelController* hub = self.Get()) hub->Dismiss();
-    });
-}
+void HubPanelController::DismissAnimation() { DismissPanel(*this); }
 
 void HubPanelController::Dismiss() {
     if (!Owner().IsDestroying()) Owner().Destroy();

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "engine/core/Ref.hpp"
 #include "engine/tween/Tween.hpp"
 
 namespace fp {
@@ -39,5 +40,14 @@ void PopMotion(SceneObject& root);
 // it is dropped with the sequence if the root is removed before. Without a
 // content box nothing runs and the returned handle is empty.
 Sequence DismissMotion(SceneObject& root, std::function<void()> onComplete);
+// The dismiss motion of a controller's panel, ending in the controller's own
+// Dismiss (skipped when the controller is gone by then).
+template <class Controller>
+Sequence DismissPanel(Controller& controller) {
+    Ref<Controller> self(controller);
+    return DismissMotion(controller.Owner(), [self] {
+        if (Controller* c = self.Get()) c->Dismiss();
+    });
+}
 
 }  // namespace fp

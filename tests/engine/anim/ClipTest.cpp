@@ -43,16 +43,21 @@ constexpr const char* kSway = R"({
 
 constexpr const char* kSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50"></svg>)";
 
+// The two clips and the pictures they swap, under a fresh asset root.
+void WriteClipAssets(const test::TempFolder& folder) {
+    Assets::SetRoot(folder.Path());
+    Clips::ClearCache();
+    Pictures::ClearCache();
+    folder.Write("Animations/Hop.json", kHop);
+    folder.Write("Animations/Sway.json", kSway);
+    folder.Write("Pet/open.svg", kSvg);
+    folder.Write("Pet/shut.svg", kSvg);
+}
+
 class ClipFiles : public testing::Test {
 protected:
     void SetUp() override {
-        Assets::SetRoot(folder.Path());
-        Clips::ClearCache();
-        Pictures::ClearCache();
-        folder.Write("Animations/Hop.json", kHop);
-        folder.Write("Animations/Sway.json", kSway);
-        folder.Write("Pet/open.svg", kSvg);
-        folder.Write("Pet/shut.svg", kSvg);
+        WriteClipAssets(folder);
     }
     void TearDown() override {
         Assets::ResetRoot();
@@ -158,13 +163,7 @@ TEST_F(ClipFiles, PictureKeysStepAndAMissingPictureShowsNone) {
 class ClipGraphTest : public test::TestScene {
 protected:
     void SetUp() override {
-        Assets::SetRoot(folder.Path());
-        Clips::ClearCache();
-        Pictures::ClearCache();
-        folder.Write("Animations/Hop.json", kHop);
-        folder.Write("Animations/Sway.json", kSway);
-        folder.Write("Pet/open.svg", kSvg);
-        folder.Write("Pet/shut.svg", kSvg);
+        WriteClipAssets(folder);
         body = &world.CreateObject("Body");
         eye = &world.CreateObject("Eye", body);
         picture = &body->AddComponent<PictureRenderer>();

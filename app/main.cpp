@@ -31,12 +31,13 @@ std::string LoginName() {
     return "player";
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"frogpet: raise a frog in a pond.\n"
-                 "Runs the game answered by a stand-in host; with --headless (or with no display)\n"
-                 "it runs without a window for a number of frames and says what happened."};
+    CLI::App app{
+        "frogpet: raise a frog in a pond.\n"
+        "Runs the game answered by a stand-in host; with --headless (or with no display)\n"
+        "it runs without a window for a number of frames and says what happened."};
     bool headless = false;
     int frames = 120;
     float step = 1.0f / 60.0f;

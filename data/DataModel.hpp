@@ -18,4 +18,4 @@ concept DataModel = Record<T> && requires(T t) {
     { t.sn } -> std::same_as<std::string&>;
 };
 
-} // namespace fp
+}  // namespace fp

@@ -43,7 +43,7 @@ std::optional<T> FirstWithoutSerial(SQLite::Database& db) {
     return typename RecordMapper::template RowReader<T>(statement).Read(statement);
 }
 
-} // namespace
+}  // namespace
 
 DatabaseManager& DatabaseManager::Instance() {
     if (DatabaseManager* m = instance.load(std::memory_order_acquire)) return *m;
@@ -80,10 +80,10 @@ DatabaseManager::DatabaseManager() {
     std::error_code ec;
     if (!fs::exists(excelPath, ec)) {
         Log::Info("excelDb不存在");
-        CopyDatabaseFile(excelPath, excelDatabaseName, true); // no game data at all: fails the construction
+        CopyDatabaseFile(excelPath, excelDatabaseName, true);  // no game data at all: fails the construction
     } else {
         std::exception_ptr unrecoverable;
-        std::optional<int> installedVersion; // read from the installed file, which is usable then
+        std::optional<int> installedVersion;  // read from the installed file, which is usable then
         std::unique_ptr<SQLite::Database> probe;
         try {
             probe = std::make_unique<SQLite::Database>(excelPath.string(), SQLite::OPEN_READONLY);
@@ -104,9 +104,10 @@ DatabaseManager::DatabaseManager() {
             } catch (const std::exception&) {
                 if (installedVersion) {
                     // Old content still runs the game; the next start tries the package again.
-                    Log::Error("the packaged game data could not be installed; going on with the installed "
-                               "file of version {0}",
-                               *installedVersion);
+                    Log::Error(
+                        "the packaged game data could not be installed; going on with the installed "
+                        "file of version {0}",
+                        *installedVersion);
                 } else {
                     unrecoverable = std::current_exception();
                 }
@@ -150,8 +151,8 @@ std::unique_ptr<SQLite::Database> DatabaseManager::OpenPlayerData(const fs::path
     } catch (const std::exception& failure) {
         Log::Error("{0} cannot be read as a database and is left untouched: {1}", path.string(),
                    failure.what());
-        throw std::runtime_error("player data file " + path.string() + " cannot be read as a database: " +
-                                 failure.what());
+        throw std::runtime_error("player data file " + path.string() +
+                                 " cannot be read as a database: " + failure.what());
     }
     // WAL with synchronous FULL: a commit is one append to the journal and
     // one flush, and it survives a power cut once the call returns.
@@ -194,7 +195,8 @@ void DatabaseManager::HandOver(const std::string& serial) {
             gold->sn = serial;
             RecordMapper::InsertOrReplace(*data_, *gold);
         }
-        SQLite::Statement cage(*data_, "update \"OwnedItemModel\" set \"sn\" = ? where \"sn\" is null or \"sn\" = ''");
+        SQLite::Statement cage(
+            *data_, "update \"OwnedItemModel\" set \"sn\" = ? where \"sn\" is null or \"sn\" = ''");
         cage.bind(1, serial);
         cage.exec();
     } catch (const std::exception& failure) {
@@ -258,7 +260,8 @@ int DatabaseManager::AddItemToCage(const ItemModel& itemModel, int num) {
     return static_cast<int>(placed);
 }
 
-void DatabaseManager::CopyDatabaseFile(const fs::path& toPath, std::string_view databaseName, bool /*overwrite*/) {
+void DatabaseManager::CopyDatabaseFile(const fs::path& toPath, std::string_view databaseName,
+                                       bool /*overwrite*/) {
     const std::string relative = "assets/" + std::string(databaseName);
     const std::optional<std::string> bytes = PackageReader::Read(relative);
     auto fail = [&](const std::string& why) {
@@ -303,4 +306,4 @@ void DatabaseManager::CopyDatabaseFile(const fs::path& toPath, std::string_view 
     Log::Info("loadDb done");
 }
 
-} // namespace fp
+}  // namespace fp

@@ -56,8 +56,8 @@ class DatabaseManager {
 public:
     static constexpr std::string_view excelDatabaseName = "excel.sqlite";
     static constexpr std::string_view dataDatabaseName = "data.sqlite";
-    static constexpr int kFirstKeptVersion = 9; // an installed game-data file below it is replaced
-    static constexpr int kCageRows = 20;        // cage rows one serial may hold
+    static constexpr int kFirstKeptVersion = 9;  // an installed game-data file below it is replaced
+    static constexpr int kCageRows = 20;         // cage rows one serial may hold
 
     // The manager, constructed by the first call; a construction failure
     // reaches the caller and the next call tries again.
@@ -125,7 +125,7 @@ public:
     static void CopyDatabaseFile(const std::filesystem::path& toPath, std::string_view databaseName,
                                  bool overwrite);
 
-    bool dataDbNeedUpgrade = false; // the installed game-data file was below version 9
+    bool dataDbNeedUpgrade = false;  // the installed game-data file was below version 9
 
     ~DatabaseManager();
     DatabaseManager(const DatabaseManager&) = delete;
@@ -139,12 +139,12 @@ private:
     void RunPendingHandOver();
     void HandOver(const std::string& serial);
 
-    static inline std::mutex padlock;                         // guards the creation of instance
+    static inline std::mutex padlock;  // guards the creation of instance
     static inline std::atomic<DatabaseManager*> instance{nullptr};
 
     std::unique_ptr<SQLite::Database> excel_;
     std::unique_ptr<SQLite::Database> data_;
-    bool handOverPending_ = false; // due at construction, no serial known then
+    bool handOverPending_ = false;  // due at construction, no serial known then
 };
 
-} // namespace fp
+}  // namespace fp

@@ -13,4 +13,4 @@ concept DatabaseModel = Record<T> && requires(T t) {
     { t.id } -> std::same_as<int&>;
 };
 
-} // namespace fp
+}  // namespace fp

@@ -49,7 +49,7 @@ bool Digits(std::string_view text, size_t from, size_t count, int& out) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 DateTime::DateTime() : at_(local_days{year{1} / January / 1}) {}
 
@@ -96,21 +96,45 @@ std::string DateTime::ToString() const {
     return buffer;
 }
 
-int DateTime::Year() const { return static_cast<int>(Split(at_).date.year()); }
-int DateTime::Month() const { return static_cast<int>(static_cast<unsigned>(Split(at_).date.month())); }
-int DateTime::Day() const { return static_cast<int>(static_cast<unsigned>(Split(at_).date.day())); }
-int DateTime::Hour() const { return static_cast<int>(Split(at_).time.hours().count()); }
-int DateTime::Minute() const { return static_cast<int>(Split(at_).time.minutes().count()); }
-int DateTime::Second() const { return static_cast<int>(Split(at_).time.seconds().count()); }
-int DateTime::Microsecond() const { return static_cast<int>(Split(at_).time.subseconds().count()); }
+int DateTime::Year() const {
+    return static_cast<int>(Split(at_).date.year());
+}
+int DateTime::Month() const {
+    return static_cast<int>(static_cast<unsigned>(Split(at_).date.month()));
+}
+int DateTime::Day() const {
+    return static_cast<int>(static_cast<unsigned>(Split(at_).date.day()));
+}
+int DateTime::Hour() const {
+    return static_cast<int>(Split(at_).time.hours().count());
+}
+int DateTime::Minute() const {
+    return static_cast<int>(Split(at_).time.minutes().count());
+}
+int DateTime::Second() const {
+    return static_cast<int>(Split(at_).time.seconds().count());
+}
+int DateTime::Microsecond() const {
+    return static_cast<int>(Split(at_).time.subseconds().count());
+}
 
-DateTime DateTime::Date() const { return DateTime(LocalTime{floor<days>(at_)}); }
+DateTime DateTime::Date() const {
+    return DateTime(LocalTime{floor<days>(at_)});
+}
 
-DateTime DateTime::WithoutFraction() const { return DateTime(LocalTime{floor<seconds>(at_)}); }
+DateTime DateTime::WithoutFraction() const {
+    return DateTime(LocalTime{floor<seconds>(at_)});
+}
 
-DateTime DateTime::AddSeconds(double s) const { return DateTime(Checked(at_ + FromSeconds(s))); }
-DateTime DateTime::AddMinutes(double m) const { return AddSeconds(m * 60.0); }
-DateTime DateTime::AddDays(double d) const { return AddSeconds(d * 86400.0); }
+DateTime DateTime::AddSeconds(double s) const {
+    return DateTime(Checked(at_ + FromSeconds(s)));
+}
+DateTime DateTime::AddMinutes(double m) const {
+    return AddSeconds(m * 60.0);
+}
+DateTime DateTime::AddDays(double d) const {
+    return AddSeconds(d * 86400.0);
+}
 
 double DateTime::MinutesSince(const DateTime& earlier) const {
     return duration<double, std::ratio<60>>(at_ - earlier.at_).count();
@@ -120,4 +144,4 @@ int64_t DateTime::CalendarDaysSince(const DateTime& earlier) const {
     return duration_cast<days>(at_ - floor<days>(earlier.at_)).count();
 }
 
-} // namespace fp
+}  // namespace fp

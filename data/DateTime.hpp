@@ -25,8 +25,7 @@ public:
     DateTime();
     // Throws std::invalid_argument for a date or time that does not exist
     // (month 13, February 30, hour 24, a year outside 1..9999).
-    DateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
-             int microsecond = 0);
+    DateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int microsecond = 0);
     explicit DateTime(LocalTime at) : at_(at) {}
 
     // "yyyy-MM-dd HH:mm:ss", optionally followed by "." and up to six digits
@@ -69,4 +68,4 @@ private:
     LocalTime at_;
 };
 
-} // namespace fp
+}  // namespace fp

@@ -18,7 +18,7 @@ DateTime FromLocal(std::time_t seconds, int microsecond) {
                     tm.tm_sec > 59 ? 59 : tm.tm_sec, microsecond);
 }
 
-} // namespace
+}  // namespace
 
 DateTime DateTimeUtilities::Now() {
     using namespace std::chrono;
@@ -40,7 +40,7 @@ long DateTimeUtilities::ConvertToTimestamp(const DateTime& value) {
     tm.tm_hour = value.Hour();
     tm.tm_min = value.Minute();
     tm.tm_sec = value.Second();
-    tm.tm_isdst = -1; // the zone's rules decide whether daylight saving applies
+    tm.tm_isdst = -1;  // the zone's rules decide whether daylight saving applies
     errno = 0;
     const std::time_t t = std::mktime(&tm);
     if (t == static_cast<std::time_t>(-1) && errno != 0) {
@@ -49,4 +49,4 @@ long DateTimeUtilities::ConvertToTimestamp(const DateTime& value) {
     return static_cast<long>(t);
 }
 
-} // namespace fp
+}  // namespace fp

@@ -21,4 +21,4 @@ public:
     static long ConvertToTimestamp(const DateTime& value);
 };
 
-} // namespace fp
+}  // namespace fp

@@ -12,4 +12,4 @@ const TableMapping<FormModel>& FormModel::Mapping() {
     return mapping;
 }
 
-} // namespace fp
+}  // namespace fp

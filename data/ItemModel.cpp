@@ -18,4 +18,4 @@ const TableMapping<ItemModel>& ItemModel::Mapping() {
     return mapping;
 }
 
-} // namespace fp
+}  // namespace fp

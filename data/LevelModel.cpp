@@ -23,4 +23,4 @@ const TableMapping<LevelModel>& LevelModel::Mapping() {
     return mapping;
 }
 
-} // namespace fp
+}  // namespace fp

@@ -9,4 +9,4 @@ const TableMapping<OwnedGoldModel>& OwnedGoldModel::Mapping() {
     return mapping;
 }
 
-} // namespace fp
+}  // namespace fp

@@ -9,11 +9,11 @@
 namespace fp {
 
 struct OwnedGoldModel {
-    std::optional<int> id{};   // row key; absent until the first save
-    std::string sn{};          // owning user serial
-    int num = 0;               // coins held
+    std::optional<int> id{};  // row key; absent until the first save
+    std::string sn{};         // owning user serial
+    int num = 0;              // coins held
 
     static const TableMapping<OwnedGoldModel>& Mapping();
 };
 
-} // namespace fp
+}  // namespace fp

@@ -19,4 +19,4 @@ const TableMapping<OwnedItemModel>& OwnedItemModel::Mapping() {
     return mapping;
 }
 
-} // namespace fp
+}  // namespace fp

@@ -12,14 +12,14 @@ namespace fp {
 struct ItemModel;
 
 struct OwnedItemModel {
-    std::optional<int> id{};   // row key; absent until the first save
-    std::string sn{};          // owning user serial
-    int itemId = 0;            // ItemModel.id of the insects
-    int num = 0;               // insects in this stack
+    std::optional<int> id{};  // row key; absent until the first save
+    std::string sn{};         // owning user serial
+    int itemId = 0;           // ItemModel.id of the insects
+    int num = 0;              // insects in this stack
 
     // A new, unsaved row of `num` insects of `item` for `serial`.
     static OwnedItemModel From(const ItemModel& item, std::string serial, int num);
     static const TableMapping<OwnedItemModel>& Mapping();
 };
 
-} // namespace fp
+}  // namespace fp

@@ -16,4 +16,4 @@ const TableMapping<OwnedPetModel>& OwnedPetModel::Mapping() {
     return mapping;
 }
 
-} // namespace fp
+}  // namespace fp

@@ -49,7 +49,8 @@ public:
     }
 
     std::optional<T> First() const {
-        SQLite::Statement statement(*db_, "select * from " + Table() + WhereText() + OrderText() + " limit 1");
+        SQLite::Statement statement(*db_,
+                                    "select * from " + Table() + WhereText() + OrderText() + " limit 1");
         Bind(statement);
         if (!statement.executeStep()) return std::nullopt;
         return typename RecordMapper::template RowReader<T>(statement).Read(statement);
@@ -118,4 +119,4 @@ int Delete(SQLite::Database& db, int id) {
     return Query<T>(db).Where("id", id).Delete();
 }
 
-} // namespace fp
+}  // namespace fp

@@ -33,7 +33,9 @@ std::vector<std::string> ExistingColumns(SQLite::Database& db, std::string_view 
     return names;
 }
 
-void BindField(SQLite::Statement& s, int index, int v) { s.bind(index, v); }
+void BindField(SQLite::Statement& s, int index, int v) {
+    s.bind(index, v);
+}
 
 void BindField(SQLite::Statement& s, int index, const std::optional<int>& v) {
     if (v) {
@@ -43,12 +45,22 @@ void BindField(SQLite::Statement& s, int index, const std::optional<int>& v) {
     }
 }
 
-void BindField(SQLite::Statement& s, int index, const std::string& v) { s.bind(index, v); }
-void BindField(SQLite::Statement& s, int index, float v) { s.bind(index, static_cast<double>(v)); }
-void BindField(SQLite::Statement& s, int index, double v) { s.bind(index, v); }
-void BindField(SQLite::Statement& s, int index, const DateTime& v) { s.bind(index, v.ToString()); }
+void BindField(SQLite::Statement& s, int index, const std::string& v) {
+    s.bind(index, v);
+}
+void BindField(SQLite::Statement& s, int index, float v) {
+    s.bind(index, static_cast<double>(v));
+}
+void BindField(SQLite::Statement& s, int index, double v) {
+    s.bind(index, v);
+}
+void BindField(SQLite::Statement& s, int index, const DateTime& v) {
+    s.bind(index, v.ToString());
+}
 
-void ReadField(const SQLite::Column& c, int& out, ColumnContext) { out = c.isNull() ? 0 : c.getInt(); }
+void ReadField(const SQLite::Column& c, int& out, ColumnContext) {
+    out = c.isNull() ? 0 : c.getInt();
+}
 
 void ReadField(const SQLite::Column& c, std::optional<int>& out, ColumnContext) {
     if (c.isNull()) {
@@ -66,7 +78,9 @@ void ReadField(const SQLite::Column& c, float& out, ColumnContext) {
     out = c.isNull() ? 0.0f : static_cast<float>(c.getDouble());
 }
 
-void ReadField(const SQLite::Column& c, double& out, ColumnContext) { out = c.isNull() ? 0.0 : c.getDouble(); }
+void ReadField(const SQLite::Column& c, double& out, ColumnContext) {
+    out = c.isNull() ? 0.0 : c.getDouble();
+}
 
 void ReadField(const SQLite::Column& c, DateTime& out, ColumnContext where) {
     if (c.isNull()) {
@@ -76,10 +90,10 @@ void ReadField(const SQLite::Column& c, DateTime& out, ColumnContext where) {
     const std::string text = c.getString();
     const std::optional<DateTime> parsed = DateTime::Parse(text);
     if (!parsed) {
-        throw std::runtime_error("cannot read \"" + text + "\" as a date-time in " + std::string(where.table) + "." +
-                                 std::string(where.column));
+        throw std::runtime_error("cannot read \"" + text + "\" as a date-time in " +
+                                 std::string(where.table) + "." + std::string(where.column));
     }
     out = *parsed;
 }
 
-} // namespace fp::mapping_detail
+}  // namespace fp::mapping_detail

@@ -30,7 +30,7 @@ namespace fp {
 namespace mapping_detail {
 
 std::string Quote(std::string_view identifier);
-bool SameColumnName(std::string_view a, std::string_view b); // as SQLite compares them
+bool SameColumnName(std::string_view a, std::string_view b);  // as SQLite compares them
 std::vector<std::string> ExistingColumns(SQLite::Database& db, std::string_view table);
 
 void BindField(SQLite::Statement& s, int index, int v);
@@ -64,7 +64,7 @@ constexpr std::string_view DeclaredType() {
     }
 }
 
-} // namespace mapping_detail
+}  // namespace mapping_detail
 
 class RecordMapper {
 public:
@@ -110,7 +110,8 @@ public:
         const std::vector<std::string> existing = mapping_detail::ExistingColumns(db, m.name);
         for (const auto& column : m.columns) {
             bool found = false;
-            for (const auto& name : existing) found = found || mapping_detail::SameColumnName(name, column.name);
+            for (const auto& name : existing)
+                found = found || mapping_detail::SameColumnName(name, column.name);
             if (!found) {
                 db.exec("alter table " + mapping_detail::Quote(m.name) + " add column " +
                         ColumnDeclaration<T>(column));
@@ -154,14 +155,17 @@ public:
             for (size_t i = 0; i < m.columns.size(); ++i) {
                 if (indexes_[i] < 0) continue;
                 const SQLite::Column c = statement.getColumn(indexes_[i]);
-                std::visit([&](auto member) { mapping_detail::ReadField(c, obj.*member, {m.name, m.columns[i].name}); },
-                           m.columns[i].field);
+                std::visit(
+                    [&](auto member) {
+                        mapping_detail::ReadField(c, obj.*member, {m.name, m.columns[i].name});
+                    },
+                    m.columns[i].field);
             }
             return obj;
         }
 
     private:
-        std::vector<int> indexes_; // statement column of each field, -1 when missing
+        std::vector<int> indexes_;  // statement column of each field, -1 when missing
     };
 
 private:
@@ -183,15 +187,17 @@ private:
         int index = 1;
         for (const auto& column : m.columns) {
             if (!withKey && TableMapping<T>::IsKey(column)) continue;
-            std::visit([&](auto member) { mapping_detail::BindField(statement, index, obj.*member); }, column.field);
+            std::visit([&](auto member) { mapping_detail::BindField(statement, index, obj.*member); },
+                       column.field);
             ++index;
         }
         const int written = statement.exec();
         if constexpr (requires { obj.id = std::optional<int>{}; }) {
-            if (m.AutoIncrementKey() && (!withKey || !obj.id)) obj.id = static_cast<int>(db.getLastInsertRowid());
+            if (m.AutoIncrementKey() && (!withKey || !obj.id))
+                obj.id = static_cast<int>(db.getLastInsertRowid());
         }
         return written;
     }
 };
 
-} // namespace fp
+}  // namespace fp

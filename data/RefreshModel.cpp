@@ -12,4 +12,4 @@ const TableMapping<RefreshModel>& RefreshModel::Mapping() {
     return mapping;
 }
 
-} // namespace fp
+}  // namespace fp

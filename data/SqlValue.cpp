@@ -16,4 +16,4 @@ void SqlValue::Bind(SQLite::Statement& statement, int index) const {
     }
 }
 
-} // namespace fp
+}  // namespace fp

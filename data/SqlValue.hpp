@@ -38,4 +38,4 @@ private:
     std::variant<std::monostate, int64_t, double, std::string> value_;
 };
 
-} // namespace fp
+}  // namespace fp

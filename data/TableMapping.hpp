@@ -19,19 +19,19 @@ namespace fp {
 // int and optional int "integer", text "varchar", float and double "float",
 // date-time "datetime" (stored as text).
 template <class T>
-using FieldPointer = std::variant<int T::*, std::optional<int> T::*, std::string T::*, float T::*,
-                                  double T::*, DateTime T::*>;
+using FieldPointer =
+    std::variant<int T::*, std::optional<int> T::*, std::string T::*, float T::*, double T::*, DateTime T::*>;
 
 template <class T>
 struct ColumnMapping {
-    std::string_view name;   // column name = field name, exactly
+    std::string_view name;  // column name = field name, exactly
     FieldPointer<T> field;
 };
 
 template <class T>
 struct TableMapping {
-    std::string_view name;                 // table name = record type name, exactly
-    std::vector<ColumnMapping<T>> columns; // in field order
+    std::string_view name;                  // table name = record type name, exactly
+    std::vector<ColumnMapping<T>> columns;  // in field order
 
     const ColumnMapping<T>* Find(std::string_view column) const {
         for (const auto& c : columns) {
@@ -53,4 +53,4 @@ concept Record = requires {
     { T::Mapping() } -> std::same_as<const TableMapping<T>&>;
 };
 
-} // namespace fp
+}  // namespace fp

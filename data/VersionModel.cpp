@@ -3,9 +3,9 @@
 namespace fp {
 
 const TableMapping<VersionModel>& VersionModel::Mapping() {
-    static const TableMapping<VersionModel> mapping{
-        "VersionModel", {{"id", &VersionModel::id}, {"num", &VersionModel::num}}};
+    static const TableMapping<VersionModel> mapping{"VersionModel",
+                                                    {{"id", &VersionModel::id}, {"num", &VersionModel::num}}};
     return mapping;
 }
 
-} // namespace fp
+}  // namespace fp

@@ -6,10 +6,10 @@
 namespace fp {
 
 struct VersionModel {
-    int id = 0;    // row key
-    int num = 0;   // data version; an installed file below 9 is replaced
+    int id = 0;   // row key
+    int num = 0;  // data version; an installed file below 9 is replaced
 
     static const TableMapping<VersionModel>& Mapping();
 };
 
-} // namespace fp
+}  // namespace fp

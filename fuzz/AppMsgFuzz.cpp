@@ -27,12 +27,12 @@ namespace {
 
 using fp::HostCommand;
 
-#define FUZZ_CHECK(condition)                                                   \
-    do {                                                                        \
-        if (!(condition)) {                                                     \
+#define FUZZ_CHECK(condition)                                                           \
+    do {                                                                                \
+        if (!(condition)) {                                                             \
             std::fprintf(stderr, "check failed: %s (line %d)\n", #condition, __LINE__); \
-            std::abort();                                                       \
-        }                                                                       \
+            std::abort();                                                               \
+        }                                                                               \
     } while (0)
 
 class Home : public fp::Component, public fp::ColleagueReceiver {
@@ -144,7 +144,7 @@ void CheckWhatTheBridgeDid(Harness& h, const std::optional<HostCommand::Map>& re
     }
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Harness& h = GetHarness();

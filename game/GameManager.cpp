@@ -61,7 +61,8 @@ std::vector<std::vector<int32_t>> ParseWeights(const std::string& text) {
         if (!entry.is_array()) throw std::runtime_error("appear_weight entry is not an array: " + text);
         std::vector<int32_t> ints;
         for (const auto& v : entry) {
-            if (!v.is_number_integer()) throw std::runtime_error("appear_weight holds a non-integer: " + text);
+            if (!v.is_number_integer())
+                throw std::runtime_error("appear_weight holds a non-integer: " + text);
             if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)) {
                 throw std::runtime_error("appear_weight integer out of range: " + text);
             }
@@ -76,9 +77,11 @@ std::vector<std::vector<int32_t>> ParseWeights(const std::string& text) {
     return table;
 }
 
-} // namespace
+}  // namespace
 
-void GameManager::Fields(FieldBinder& f) { f("ScreenDepth", screenDepth); }
+void GameManager::Fields(FieldBinder& f) {
+    f("ScreenDepth", screenDepth);
+}
 
 void GameManager::OnCreate() {
     Log::Info("GameManager Awake");
@@ -104,7 +107,9 @@ void GameManager::OnDestroy() {
     ReleaseInstance();
 }
 
-void GameManager::OnStart() { lastDateTime = WallClock::Now(); }
+void GameManager::OnStart() {
+    lastDateTime = WallClock::Now();
+}
 
 void GameManager::OnUpdate() {
     const auto now = WallClock::Now();
@@ -115,7 +120,9 @@ void GameManager::OnUpdate() {
     }
 }
 
-void GameManager::RefreshData() { ownedPetModel = DatabaseManager::Instance().QueryModel<OwnedPetModel>(); }
+void GameManager::RefreshData() {
+    ownedPetModel = DatabaseManager::Instance().QueryModel<OwnedPetModel>();
+}
 
 void GameManager::LoadPet() {
     Log::Info("生成宠物");
@@ -135,7 +142,7 @@ int GameManager::AddExpAndMood(int exp, int mood) {
         Log::Error("levelModel = null @ lv{0}", p.level);
     } else if (row->lvup_exp != 0) {
         p.totalExp += row->feed_exp;
-        int64_t gain = exp; // wide: exp + a level's surplus may pass 32 bits
+        int64_t gain = exp;  // wide: exp + a level's surplus may pass 32 bits
         for (;;) {
             const int64_t t = static_cast<int64_t>(p.exp) + gain;
             if (t < row->lvup_exp) {
@@ -156,7 +163,7 @@ int GameManager::AddExpAndMood(int exp, int mood) {
                 Log::Error("levelModel = null @ lv{0}", p.level);
                 break;
             }
-            if (row->lvup_exp == 0) break; // the last level: the surplus is dropped
+            if (row->lvup_exp == 0) break;  // the last level: the surplus is dropped
         }
     }
     const DateTime now = DateTimeUtilities::Now();
@@ -212,4 +219,4 @@ Vector3 GameManager::VirualScreenDistanceToWorld(Vector2 d) const {
     return VirualScreenToWorld(d) - VirualScreenToWorld({0, 0});
 }
 
-} // namespace fp
+}  // namespace fp

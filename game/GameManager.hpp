@@ -35,9 +35,9 @@ public:
     // Flying insects by uuid. The links read unset once an insect is gone.
     // Held as components: the insect type lives in a layer above this one.
     std::map<std::string, Ref<Component>> controllers;
-    bool inPredation = false;                    // a catch is in progress
-    ScreenDepth screenDepth;                     // how a screen point becomes a world point
-    std::chrono::system_clock::time_point lastDateTime{}; // last check, wall clock
+    bool inPredation = false;                              // a catch is in progress
+    ScreenDepth screenDepth;                               // how a screen point becomes a world point
+    std::chrono::system_clock::time_point lastDateTime{};  // last check, wall clock
 
     void Fields(FieldBinder& f) override;
 
@@ -61,4 +61,4 @@ protected:
     void OnDestroy() override;
 };
 
-} // namespace fp
+}  // namespace fp

@@ -39,4 +39,4 @@ bool RandomUtilities::UniformRandom(const std::vector<std::vector<int32_t>>& num
     return true;
 }
 
-} // namespace fp
+}  // namespace fp

@@ -20,4 +20,4 @@ public:
     static bool UniformRandom(const std::vector<std::vector<int32_t>>& num_weights, int32_t& num);
 };
 
-} // namespace fp
+}  // namespace fp

@@ -5,6 +5,8 @@
 
 namespace fp {
 
-void RegisterGameComponents() { ComponentRegistry::Add<GameManager>("GameManager"); }
+void RegisterGameComponents() {
+    ComponentRegistry::Add<GameManager>("GameManager");
+}
 
-} // namespace fp
+}  // namespace fp

@@ -23,4 +23,4 @@ public:
     static void Play(const std::string& name);
 };
 
-} // namespace fp
+}  // namespace fp

@@ -23,11 +23,15 @@ void ToHomePanel(const Message& msg) {
     if (Mediator* bus = Mediator::Instance()) bus->Operation(MessageMailbox::HomePanel, msg);
 }
 
-} // namespace
+}  // namespace
 
-void AppProxyManager::SetSerialSink(SerialSink sink) { Sink() = std::move(sink); }
+void AppProxyManager::SetSerialSink(SerialSink sink) {
+    Sink() = std::move(sink);
+}
 
-void AppProxyManager::SetHostLink(HostLink* link) { HostLink::Install(link); }
+void AppProxyManager::SetHostLink(HostLink* link) {
+    HostLink::Install(link);
+}
 
 void AppProxyManager::SendMsgToApp(const std::map<std::string, std::string>& parameters) {
     std::string jsonStr;
@@ -98,7 +102,9 @@ void AppProxyManager::AppMsg(const std::string& jsonStr) {
     }
 }
 
-void AppProxyManager::Fields(FieldBinder& f) { f("sn", sn); }
+void AppProxyManager::Fields(FieldBinder& f) {
+    f("sn", sn);
+}
 
 void AppProxyManager::OnCreate() {
     Log::Info("AppProxyManager Awake");
@@ -112,6 +118,8 @@ void AppProxyManager::OnStart() {
     SendMsgToApp({{"cmd", "GetDeviceInfo"}});
 }
 
-void AppProxyManager::OnDestroy() { ReleaseInstance(); }
+void AppProxyManager::OnDestroy() {
+    ReleaseInstance();
+}
 
-} // namespace fp
+}  // namespace fp

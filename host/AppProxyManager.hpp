@@ -68,4 +68,4 @@ protected:
     void OnDestroy() override;
 };
 
-} // namespace fp
+}  // namespace fp

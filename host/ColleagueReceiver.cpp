@@ -4,4 +4,4 @@ namespace fp {
 
 ColleagueReceiver::~ColleagueReceiver() = default;
 
-} // namespace fp
+}  // namespace fp

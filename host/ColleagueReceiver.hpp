@@ -14,4 +14,4 @@ public:
     virtual void OnColleagueMessage(const Message& msg) = 0;
 };
 
-} // namespace fp
+}  // namespace fp

@@ -4,4 +4,4 @@ namespace fp {
 
 ColleagueSender::~ColleagueSender() = default;
 
-} // namespace fp
+}  // namespace fp

@@ -13,4 +13,4 @@ public:
     virtual void SendColleagueMessage(const std::string& mailbox, const Message& msg) = 0;
 };
 
-} // namespace fp
+}  // namespace fp

@@ -125,7 +125,7 @@ private:
     }
 
     std::string ReadString() {
-        ++pos_; // opening quote
+        ++pos_;  // opening quote
         std::string out;
         for (;;) {
             // Plain ASCII runs are copied at once.
@@ -192,18 +192,34 @@ private:
     }
 
     void ReadEscape(std::string& out) {
-        ++pos_; // backslash
+        ++pos_;  // backslash
         if (AtEnd()) Fail("unterminated text");
         const char e = s_[pos_];
         switch (e) {
-            case '"': out.push_back('"'); break;
-            case '\\': out.push_back('\\'); break;
-            case '/': out.push_back('/'); break;
-            case 'b': out.push_back('\b'); break;
-            case 'f': out.push_back('\f'); break;
-            case 'n': out.push_back('\n'); break;
-            case 'r': out.push_back('\r'); break;
-            case 't': out.push_back('\t'); break;
+            case '"':
+                out.push_back('"');
+                break;
+            case '\\':
+                out.push_back('\\');
+                break;
+            case '/':
+                out.push_back('/');
+                break;
+            case 'b':
+                out.push_back('\b');
+                break;
+            case 'f':
+                out.push_back('\f');
+                break;
+            case 'n':
+                out.push_back('\n');
+                break;
+            case 'r':
+                out.push_back('\r');
+                break;
+            case 't':
+                out.push_back('\t');
+                break;
             case 'u': {
                 ++pos_;
                 uint32_t cp = ReadHex4();
@@ -219,9 +235,10 @@ private:
                     Fail("a low surrogate escape without a high one");
                 }
                 AppendUtf8(out, cp);
-                return; // ReadHex4 has moved past the digits
+                return;  // ReadHex4 has moved past the digits
             }
-            default: Fail("invalid escape in text");
+            default:
+                Fail("invalid escape in text");
         }
         ++pos_;
     }
@@ -269,9 +286,11 @@ private:
     size_t pos_ = 0;
 };
 
-} // namespace
+}  // namespace
 
-HostCommand::Map HostCommand::Parse(std::string_view text) { return Reader(text).ReadObject(); }
+HostCommand::Map HostCommand::Parse(std::string_view text) {
+    return Reader(text).ReadObject();
+}
 
 std::string HostCommand::Write(const Map& parameters) {
     nlohmann::json object = nlohmann::json::object();
@@ -283,4 +302,4 @@ std::string HostCommand::Write(const Map& parameters) {
     }
 }
 
-} // namespace fp
+}  // namespace fp

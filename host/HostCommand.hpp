@@ -39,4 +39,4 @@ public:
     static std::string Write(const Map& parameters);
 };
 
-} // namespace fp
+}  // namespace fp

@@ -10,8 +10,12 @@ HostLink::~HostLink() {
     if (gActive == this) gActive = nullptr;
 }
 
-HostLink* HostLink::Active() { return gActive; }
+HostLink* HostLink::Active() {
+    return gActive;
+}
 
-void HostLink::Install(HostLink* link) { gActive = link; }
+void HostLink::Install(HostLink* link) {
+    gActive = link;
+}
 
-} // namespace fp
+}  // namespace fp

@@ -45,4 +45,4 @@ public:
     static void Install(HostLink* link);
 };
 
-} // namespace fp
+}  // namespace fp

@@ -9,8 +9,12 @@ void InteractionScript::SendColleagueMessage(const std::string& toMailbox, const
     if (Mediator* bus = Mediator::Instance()) bus->Operation(toMailbox, message);
 }
 
-void InteractionScript::OnTap() { SendColleagueMessage(mailbox, msg); }
+void InteractionScript::OnTap() {
+    SendColleagueMessage(mailbox, msg);
+}
 
-void InteractionScript::Fields(FieldBinder& f) { f("mailbox", mailbox); }
+void InteractionScript::Fields(FieldBinder& f) {
+    f("mailbox", mailbox);
+}
 
-} // namespace fp
+}  // namespace fp

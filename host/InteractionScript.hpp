@@ -14,12 +14,12 @@ namespace fp {
 
 class InteractionScript final : public Component, public ColleagueSender {
 public:
-    std::string mailbox;   // the mailbox the tap is sent to
-    Message msg;           // sent again on every tap
+    std::string mailbox;  // the mailbox the tap is sent to
+    Message msg;          // sent again on every tap
 
     void SendColleagueMessage(const std::string& mailbox, const Message& msg) override;
     void OnTap() override;
     void Fields(FieldBinder& f) override;
 };
 
-} // namespace fp
+}  // namespace fp

@@ -21,9 +21,9 @@ using GetCreatedJavaVms = jint (*)(JavaVM**, jsize, jsize*);
 struct State {
     std::mutex mutex;
     JavaVM* vm = nullptr;
-    jobject classLoader = nullptr;              // global reference
-    void* libjvm = nullptr;                     // never closed: the VM lives on
-    std::optional<std::string> startFailure;    // a creation that failed is not tried again
+    jobject classLoader = nullptr;            // global reference
+    void* libjvm = nullptr;                   // never closed: the VM lives on
+    std::optional<std::string> startFailure;  // a creation that failed is not tried again
 };
 
 State& GetState() {
@@ -66,9 +66,11 @@ JavaVM* FindLocked(State& s) {
     return s.vm;
 }
 
-} // namespace
+}  // namespace
 
-bool JavaRuntime::Available() { return true; }
+bool JavaRuntime::Available() {
+    return true;
+}
 
 void JavaRuntime::Adopt(JavaVM* vm, jobject classLoader) {
     State& s = GetState();
@@ -154,21 +156,29 @@ jobject JavaRuntime::ClassLoader() {
     return s.classLoader;
 }
 
-} // namespace fp
+}  // namespace fp
 
-#else // no JNI headers at build time
+#else  // no JNI headers at build time
 
 namespace fp {
 
-bool JavaRuntime::Available() { return false; }
+bool JavaRuntime::Available() {
+    return false;
+}
 void JavaRuntime::Adopt(JavaVM_*, _jobject*) {}
-JavaVM_* JavaRuntime::Find() { return nullptr; }
+JavaVM_* JavaRuntime::Find() {
+    return nullptr;
+}
 JavaVM_* JavaRuntime::Start(const std::string&, const std::vector<std::string>&) {
     throw std::runtime_error("this build has no Java support");
 }
-JNIEnv_* JavaRuntime::Env() { return nullptr; }
-_jobject* JavaRuntime::ClassLoader() { return nullptr; }
+JNIEnv_* JavaRuntime::Env() {
+    return nullptr;
+}
+_jobject* JavaRuntime::ClassLoader() {
+    return nullptr;
+}
 
-} // namespace fp
+}  // namespace fp
 
 #endif

@@ -50,4 +50,4 @@ public:
     static _jobject* ClassLoader();
 };
 
-} // namespace fp
+}  // namespace fp

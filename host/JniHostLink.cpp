@@ -109,9 +109,8 @@ public:
         jmethodID getDeclaredField =
             Method(classClass, "getDeclaredField", "(Ljava/lang/String;)Ljava/lang/reflect/Field;");
         jstring name = NewString(fieldName);
-        jobject field = FindMember(c, [&](jclass owner) {
-            return env_->CallObjectMethod(owner, getDeclaredField, name);
-        });
+        jobject field = FindMember(
+            c, [&](jclass owner) { return env_->CallObjectMethod(owner, getDeclaredField, name); });
 
         jclass fieldClass = FindClass("java/lang/reflect/Field");
         if (!IsStatic(field, fieldClass)) throw HostLinkError("the field " + fieldName + " is not static");
@@ -289,7 +288,7 @@ private:
     JNIEnv* env_;
 };
 
-} // namespace
+}  // namespace
 
 void JniHostLink::Send(const std::string& json, const Trace& trace) {
     JavaVM* vm = nullptr;
@@ -325,9 +324,9 @@ void JniHostLink::Send(const std::string& json, const Trace& trace) {
     java.CallWithString(instance, options_.method, text);
 }
 
-} // namespace fp
+}  // namespace fp
 
-#else // no JNI headers at build time
+#else  // no JNI headers at build time
 
 namespace fp {
 
@@ -335,6 +334,6 @@ void JniHostLink::Send(const std::string&, const Trace&) {
     throw HostLinkError("no Java VM is running: this build has no Java support");
 }
 
-} // namespace fp
+}  // namespace fp
 
 #endif

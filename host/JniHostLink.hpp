@@ -53,4 +53,4 @@ private:
     Options options_;
 };
 
-} // namespace fp
+}  // namespace fp

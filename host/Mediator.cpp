@@ -66,14 +66,16 @@ void Mediator::Operation(const std::string& toMaibox, const Message& msg) {
 size_t Mediator::CountRegistered(const std::string& mailbox) const {
     auto it = maiboxDict.find(mailbox);
     if (it == maiboxDict.end()) return 0;
-    return static_cast<size_t>(
-        std::count_if(it->second.begin(), it->second.end(), [](const Registration& r) {
-            return r.IsLive();
-        }));
+    return static_cast<size_t>(std::count_if(it->second.begin(), it->second.end(),
+                                             [](const Registration& r) { return r.IsLive(); }));
 }
 
-void Mediator::OnCreate() { ClaimInstance(); }
+void Mediator::OnCreate() {
+    ClaimInstance();
+}
 
-void Mediator::OnDestroy() { ReleaseInstance(); }
+void Mediator::OnDestroy() {
+    ReleaseInstance();
+}
 
-} // namespace fp
+}  // namespace fp

@@ -71,4 +71,4 @@ private:
     uint64_t changes_ = 0;  // bumped by every registration change, so a delivery can notice one
 };
 
-} // namespace fp
+}  // namespace fp

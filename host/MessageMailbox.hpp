@@ -6,19 +6,19 @@
 namespace fp {
 
 struct MessageMailbox {
-    static constexpr const char* Pet = "Pet";             // the pet controller
-    static constexpr const char* Mosquito = "Mosquito";   // every flying insect
-    static constexpr const char* HomePanel = "HomePanel"; // the home panel
+    static constexpr const char* Pet = "Pet";              // the pet controller
+    static constexpr const char* Mosquito = "Mosquito";    // every flying insect
+    static constexpr const char* HomePanel = "HomePanel";  // the home panel
 };
 
 struct Tag {
-    static constexpr const char* Canvas = "Canvas";       // the user-interface root
+    static constexpr const char* Canvas = "Canvas";  // the user-interface root
 };
 
 // The same two groups under one roof: Constant::MessageMailbox::Pet.
 namespace Constant {
 using MessageMailbox = fp::MessageMailbox;
 using Tag = fp::Tag;
-} // namespace Constant
+}  // namespace Constant
 
-} // namespace fp
+}  // namespace fp

@@ -13,4 +13,4 @@ void RegisterHostComponents() {
     ComponentRegistry::Add<InteractionScript>("InteractionScript");
 }
 
-} // namespace fp
+}  // namespace fp

@@ -6,4 +6,4 @@ namespace fp {
 
 void RegisterHostComponents();
 
-} // namespace fp
+}  // namespace fp

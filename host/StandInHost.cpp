@@ -22,11 +22,15 @@ std::string CommandOf(const std::string& text) {
     }
 }
 
-} // namespace
+}  // namespace
 
-StandInHost::StandInHost(World& world) : world_(world) { world_.AddService(*this); }
+StandInHost::StandInHost(World& world) : world_(world) {
+    world_.AddService(*this);
+}
 
-StandInHost::~StandInHost() { world_.RemoveService(*this); }
+StandInHost::~StandInHost() {
+    world_.RemoveService(*this);
+}
 
 std::vector<std::string> StandInHost::ReceivedCommands() const {
     std::vector<std::string> out;
@@ -35,7 +39,9 @@ std::vector<std::string> StandInHost::ReceivedCommands() const {
     return out;
 }
 
-void StandInHost::Post(std::string jsonText) { Queue(std::move(jsonText), false); }
+void StandInHost::Post(std::string jsonText) {
+    Queue(std::move(jsonText), false);
+}
 
 void StandInHost::Queue(std::string text, bool close) {
     queue_.push_back({world_.FrameCount(), std::move(text), close});
@@ -102,4 +108,4 @@ void StandInHost::BeforeUpdate(World& world) {
     }
 }
 
-} // namespace fp
+}  // namespace fp

@@ -45,18 +45,18 @@ public:
     explicit StandInHost(World& world);
     ~StandInHost() override;
 
-    std::optional<std::string> serial;          // the user serial of the "GetDeviceInfo" answer
-    std::optional<long long> gold = 0;          // coins of the "GetGold" answer
-    std::optional<long long> lastGold = 0;      // coins of the "GetLastGold" answer
-    bool amountsAsText = false;                 // "value":"7" instead of "value":7
-    bool answering = true;                      // false: record commands, answer none
-    std::optional<std::string> failWith;        // set: every Send fails with this reason (nothing recorded)
+    std::optional<std::string> serial;      // the user serial of the "GetDeviceInfo" answer
+    std::optional<long long> gold = 0;      // coins of the "GetGold" answer
+    std::optional<long long> lastGold = 0;  // coins of the "GetLastGold" answer
+    bool amountsAsText = false;             // "value":"7" instead of "value":7
+    bool answering = true;                  // false: record commands, answer none
+    std::optional<std::string> failWith;    // set: every Send fails with this reason (nothing recorded)
     std::string className = "com.company.product.OverrideVeldtActivity";  // trace: the host's class
-    std::string instanceText = "StandInHost";   // trace: the host's object
-    std::function<void()> onClose;              // called when the game asked to be closed
-    bool closeRequested = false;                // set then, before onClose
+    std::string instanceText = "StandInHost";                             // trace: the host's object
+    std::function<void()> onClose;  // called when the game asked to be closed
+    bool closeRequested = false;    // set then, before onClose
 
-    std::vector<std::string> received;          // every command text, in order of arrival
+    std::vector<std::string> received;  // every command text, in order of arrival
 
     // The "cmd" of every received command, in order ("" for one without).
     std::vector<std::string> ReceivedCommands() const;
@@ -70,8 +70,8 @@ public:
 
 private:
     struct Outgoing {
-        uint64_t frame;           // frame count when queued: goes out in a later frame
-        std::string text;         // host command text; empty with close
+        uint64_t frame;    // frame count when queued: goes out in a later frame
+        std::string text;  // host command text; empty with close
         bool close = false;
     };
     void Queue(std::string text, bool close);
@@ -80,4 +80,4 @@ private:
     std::deque<Outgoing> queue_;
 };
 
-} // namespace fp
+}  // namespace fp

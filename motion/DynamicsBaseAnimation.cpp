@@ -14,7 +14,7 @@ Routine KeepAlive(std::shared_ptr<DynamicsBaseAnimation> curve, Routine routine)
     (void)curve;
     co_await std::move(routine);
 }
-} // namespace
+}  // namespace
 
 void DynamicsBaseAnimation::StartAnimation() {
     stopped = false;
@@ -25,7 +25,9 @@ float DynamicsBaseAnimation::Advance() {
     return std::clamp((Time::GameTime() - timeStart) / duration, 0.0f, 1.0f);
 }
 
-void DynamicsBaseAnimation::StopAnimation() { stopped = true; }
+void DynamicsBaseAnimation::StopAnimation() {
+    stopped = true;
+}
 
 RoutineToken DynamicsBaseAnimation::Animate(Component& host, DynamicsCompletionCallback completion) {
     return host.StartRoutine(KeepAlive(weak_from_this().lock(), Curve(std::move(completion))));
@@ -68,7 +70,7 @@ Routine DynamicsBaseAnimation::Curve(DynamicsCompletionCallback completion) {
                 timeDuration += Time::FrameTime();
                 waited = true;
                 co_await NextFrame{};
-                if (life.expired()) co_return; // the curve went while its routine waited
+                if (life.expired()) co_return;  // the curve went while its routine waited
             }
         }
         if (stopped) {
@@ -87,4 +89,4 @@ Routine DynamicsBaseAnimation::Curve(DynamicsCompletionCallback completion) {
     }
 }
 
-} // namespace fp
+}  // namespace fp

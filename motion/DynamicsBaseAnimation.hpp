@@ -65,4 +65,4 @@ private:
     std::shared_ptr<char> life_ = std::make_shared<char>();
 };
 
-} // namespace fp
+}  // namespace fp

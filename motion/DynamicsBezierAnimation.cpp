@@ -8,13 +8,21 @@
 namespace fp {
 
 namespace {
-Vector2 LastControl(const DynamicsBezierPoint& p) { return p.cp.empty() ? Vector2{p.x, p.y} : p.cp.back(); }
-Vector2 FirstControl(const DynamicsBezierPoint& p) { return p.cp.empty() ? Vector2{p.x, p.y} : p.cp.front(); }
-} // namespace
+Vector2 LastControl(const DynamicsBezierPoint& p) {
+    return p.cp.empty() ? Vector2{p.x, p.y} : p.cp.back();
+}
+Vector2 FirstControl(const DynamicsBezierPoint& p) {
+    return p.cp.empty() ? Vector2{p.x, p.y} : p.cp.front();
+}
+}  // namespace
 
-void DynamicsBezierAnimation::StartAnimation() { DynamicsBaseAnimation::StartAnimation(); }
+void DynamicsBezierAnimation::StartAnimation() {
+    DynamicsBaseAnimation::StartAnimation();
+}
 
-float DynamicsBezierAnimation::Advance() { return current((Time::GameTime() - timeStart) / duration); }
+float DynamicsBezierAnimation::Advance() {
+    return current((Time::GameTime() - timeStart) / duration);
+}
 
 float DynamicsBezierAnimation::Bezier_(float t, float p0, float p1, float p2, float p3) {
     const float u = 1 - t;
@@ -85,4 +93,4 @@ float DynamicsBezierAnimation::current(float t) const {
     return yForX(t);
 }
 
-} // namespace fp
+}  // namespace fp

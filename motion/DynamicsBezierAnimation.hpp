@@ -16,7 +16,7 @@ namespace fp {
 
 class DynamicsBezierAnimation : public DynamicsBaseAnimation {
 public:
-    std::vector<DynamicsBezierPoint> points; // increasing x, from 0 to 1
+    std::vector<DynamicsBezierPoint> points;  // increasing x, from 0 to 1
 
     void StartAnimation() override;
     // current((now − timeStart) / duration).
@@ -39,4 +39,4 @@ public:
     float current(float t) const;
 };
 
-} // namespace fp
+}  // namespace fp

@@ -12,7 +12,7 @@ namespace fp {
 struct DynamicsBezierPoint {
     float x = 0;
     float y = 0;
-    std::vector<Vector2> cp; // control points; a point without any acts as its own
+    std::vector<Vector2> cp;  // control points; a point without any acts as its own
 };
 
-} // namespace fp
+}  // namespace fp

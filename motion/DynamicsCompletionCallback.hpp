@@ -12,4 +12,4 @@ namespace fp {
 
 using DynamicsCompletionCallback = std::function<void(float t, bool interrupted, bool completed)>;
 
-} // namespace fp
+}  // namespace fp

@@ -31,7 +31,7 @@ float DynamicsDecayAnimation::Advance() {
 
 void DynamicsDecayAnimation::ComputeDuration() {
     const float k = dynamicsThreshold * kAnimationDecayMinimalVelocityFactor / 1000;
-    const float d = 1000 * std::log10(deceleration); // negative for a decay
+    const float d = 1000 * std::log10(deceleration);  // negative for a decay
     const float byVelocity = std::log10(std::fabs(k / (StartVelocity() / 1000))) / d;
     // log10(0) / d is +∞ whenever d < 0: the rest test, not a time, ends the decay.
     const float unbounded = std::log10(0.0f) / d;
@@ -53,7 +53,7 @@ void DynamicsDecayAnimation::DecayComputeToValue() {
 
 void DynamicsDecayAnimation::DecayPosition(float& x, float& v, float dt, float decel) {
     const float kv = std::pow(decel, dt * 1000);
-    const float u = v / 1000; // units per millisecond
+    const float u = v / 1000;  // units per millisecond
     v = kv * u * 1000;
     x = x + u * ((1 - kv) * decel / (1 - decel));
 }
@@ -76,4 +76,4 @@ bool DynamicsDecayAnimation::DecayDdvance() {
     return true;
 }
 
-} // namespace fp
+}  // namespace fp

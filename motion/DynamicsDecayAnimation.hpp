@@ -20,18 +20,18 @@ namespace fp {
 
 class DynamicsDecayAnimation : public DynamicsBaseAnimation {
 public:
-    static constexpr float kAnimationDecayMinimalVelocityFactor = 8; // on dynamicsThreshold
+    static constexpr float kAnimationDecayMinimalVelocityFactor = 8;  // on dynamicsThreshold
     static constexpr float kAnimationDecayDecelerationNormal = 0.998f;
     static constexpr float kAnimationDecayDecelerationFast = 0.99f;
 
-    float velocity = 0;          // initial velocity, units per second; set before Animate
-    float deceleration = 0;      // factor the velocity shrinks by per millisecond
-    float originalVelocity = 0;  // running velocity, units per second
-    float startTimeInterval = 0; // not used by the decay
-    float dynamicsThreshold = 0; // rest threshold base, units per second (×8 in the rest test)
-    float from = 0;              // not used by the decay
-    float to = 0;                // value at which the decay comes to rest, units
-    float value = 0;             // distance travelled since the start, units
+    float velocity = 0;           // initial velocity, units per second; set before Animate
+    float deceleration = 0;       // factor the velocity shrinks by per millisecond
+    float originalVelocity = 0;   // running velocity, units per second
+    float startTimeInterval = 0;  // not used by the decay
+    float dynamicsThreshold = 0;  // rest threshold base, units per second (×8 in the rest test)
+    float from = 0;               // not used by the decay
+    float to = 0;                 // value at which the decay comes to rest, units
+    float value = 0;              // distance travelled since the start, units
 
     void StartAnimation() override;
     // One decay step (DecayDdvance), then `value`.
@@ -54,4 +54,4 @@ private:
     float StartVelocity() const;
 };
 
-} // namespace fp
+}  // namespace fp

@@ -10,4 +10,4 @@ void DynamicsEaseInAnimation::StartAnimation() {
     DynamicsBezierAnimation::StartAnimation();
 }
 
-} // namespace fp
+}  // namespace fp

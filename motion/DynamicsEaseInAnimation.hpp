@@ -11,9 +11,10 @@ namespace fp {
 
 class DynamicsEaseInAnimation : public DynamicsBezierAnimation {
 public:
-    float friction = 500; // easing strength: an eased end's control point lies 0.92 − friction / 1000 (x) from that end
+    float friction =
+        500;  // easing strength: an eased end's control point lies 0.92 − friction / 1000 (x) from that end
 
     void StartAnimation() override;
 };
 
-} // namespace fp
+}  // namespace fp

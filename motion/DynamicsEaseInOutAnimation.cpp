@@ -10,4 +10,4 @@ void DynamicsEaseInOutAnimation::StartAnimation() {
     DynamicsBezierAnimation::StartAnimation();
 }
 
-} // namespace fp
+}  // namespace fp

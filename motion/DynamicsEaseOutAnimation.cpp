@@ -10,4 +10,4 @@ void DynamicsEaseOutAnimation::StartAnimation() {
     DynamicsBezierAnimation::StartAnimation();
 }
 
-} // namespace fp
+}  // namespace fp

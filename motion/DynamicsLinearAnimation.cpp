@@ -4,6 +4,8 @@
 
 namespace fp {
 
-float DynamicsLinearAnimation::Advance() { return (Time::GameTime() - timeStart) / duration; }
+float DynamicsLinearAnimation::Advance() {
+    return (Time::GameTime() - timeStart) / duration;
+}
 
-} // namespace fp
+}  // namespace fp

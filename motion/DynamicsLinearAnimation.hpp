@@ -10,4 +10,4 @@ public:
     float Advance() override;
 };
 
-} // namespace fp
+}  // namespace fp

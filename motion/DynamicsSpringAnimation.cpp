@@ -16,15 +16,19 @@ void DynamicsSpringAnimation::StartAnimation() {
     decal = std::max(0.0f, s);
 }
 
-float DynamicsSpringAnimation::Advance() { return current((Time::GameTime() - timeStart) / duration); }
+float DynamicsSpringAnimation::Advance() {
+    return current((Time::GameTime() - timeStart) / duration);
+}
 
 float DynamicsSpringAnimation::A1(float y) const {
     const float x0 = s / (1 - s);
-    const float one = x0 / x0; // 1 whenever there is an anticipation phase
+    const float one = x0 / x0;  // 1 whenever there is an anticipation phase
     return one + anticipationStrength * (((0.8f - one) / x0) * y) / 100;
 }
 
-float DynamicsSpringAnimation::A2(float y) const { return (1 - y) * std::pow(friction / 10, -y); }
+float DynamicsSpringAnimation::A2(float y) const {
+    return (1 - y) * std::pow(friction / 10, -y);
+}
 
 float DynamicsSpringAnimation::current(float t) const {
     const float x0 = s / (1 - s);
@@ -37,4 +41,4 @@ float DynamicsSpringAnimation::current(float t) const {
     return 1 - A2(ft) * std::cos(frequency * (t - s));
 }
 
-} // namespace fp
+}  // namespace fp

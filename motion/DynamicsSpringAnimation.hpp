@@ -13,12 +13,12 @@ namespace fp {
 
 class DynamicsSpringAnimation : public DynamicsBaseAnimation {
 public:
-    float anticipationSize = 0;     // length of the dip, thousandths of the curve's time
-    float anticipationStrength = 0; // depth of the dip (÷100 in the envelope)
-    float decal = 0;                // max(0, s), derived at start; not read by the curve
-    float s = 0;                    // anticipationSize / 1000, derived at start
-    float frequency = 300;          // oscillation speed; at start := max(1, frequency / 20), rad per unit t
-    float friction = 200;           // damping; at start := 20^(friction / 100)
+    float anticipationSize = 0;      // length of the dip, thousandths of the curve's time
+    float anticipationStrength = 0;  // depth of the dip (÷100 in the envelope)
+    float decal = 0;                 // max(0, s), derived at start; not read by the curve
+    float s = 0;                     // anticipationSize / 1000, derived at start
+    float frequency = 300;           // oscillation speed; at start := max(1, frequency / 20), rad per unit t
+    float friction = 200;            // damping; at start := 20^(friction / 100)
 
     void StartAnimation() override;
     // current((now − timeStart) / duration), not clamped.
@@ -32,4 +32,4 @@ public:
     float current(float t) const;
 };
 
-} // namespace fp
+}  // namespace fp

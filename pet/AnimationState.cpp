@@ -15,7 +15,7 @@ std::set<std::string> NamesOf(const AnimationState& s) {
     return names;
 }
 
-} // namespace
+}  // namespace
 
 bool AnimationState::Equals(const AnimationState* a, const AnimationState* b) {
     if (!a || !b) return !a && !b;
@@ -28,6 +28,8 @@ bool AnimationState::Equals(const AnimationState* a, const AnimationState* b) {
            std::all_of(left.begin(), left.end(), [&](const std::string& n) { return right.count(n) > 0; });
 }
 
-size_t AnimationState::Hash() const { return std::hash<const void*>{}(&clips); }
+size_t AnimationState::Hash() const {
+    return std::hash<const void*>{}(&clips);
+}
 
-} // namespace fp
+}  // namespace fp

@@ -32,4 +32,4 @@ public:
     size_t Hash() const;
 };
 
-} // namespace fp
+}  // namespace fp

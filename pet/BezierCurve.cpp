@@ -40,4 +40,4 @@ std::vector<Vector3> BezierCurve::createCurve(std::span<const Vector3> points, f
     return curve;
 }
 
-} // namespace fp
+}  // namespace fp

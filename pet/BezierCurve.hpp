@@ -38,4 +38,4 @@ public:
     static std::vector<Vector3> createCurve(std::span<const Vector3> points, float curveStep);
 };
 
-} // namespace fp
+}  // namespace fp

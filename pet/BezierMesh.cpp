@@ -13,9 +13,11 @@ namespace fp {
 
 namespace {
 
-bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFinite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
-} // namespace
+}  // namespace
 
 void BezierMesh::Fields(FieldBinder& f) {
     f("width", width);
@@ -103,4 +105,4 @@ void BezierMesh::GenerateMesh() {
     mesh->uv = std::move(uv);
 }
 
-} // namespace fp
+}  // namespace fp

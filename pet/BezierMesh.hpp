@@ -26,22 +26,23 @@ class Mesh;
 
 class BezierMesh final : public Component {
 public:
-    float width = 0.075f;               // half-width of the strip, local units (strip is 2 × width)
-    float endRatio = 0;                 // fraction of the curve points drawn from the mouth; raised to ≥ 0.2 per rebuild
-    bool hidden = false;                // true: the strip is empty
-    std::vector<Vector3> controlPoints; // P0, P1, P2 of the quadratic, local units; only the first three are used
-    int32_t segment = 50;               // curve steps; the step is 1 / segment
-    std::vector<Vector3> vertices;      // strip vertices of the last rebuild, local units
-    std::shared_ptr<Mesh> mesh;         // created on the first frame (or by the first GenerateMesh)
+    float width = 0.075f;  // half-width of the strip, local units (strip is 2 × width)
+    float endRatio = 0;    // fraction of the curve points drawn from the mouth; raised to ≥ 0.2 per rebuild
+    bool hidden = false;   // true: the strip is empty
+    std::vector<Vector3>
+        controlPoints;              // P0, P1, P2 of the quadratic, local units; only the first three are used
+    int32_t segment = 50;           // curve steps; the step is 1 / segment
+    std::vector<Vector3> vertices;  // strip vertices of the last rebuild, local units
+    std::shared_ptr<Mesh> mesh;     // created on the first frame (or by the first GenerateMesh)
 
     static constexpr float kMinEndRatio = 0.2f;
     // Segment counts are held to 1 … kMaxSegment so that a rebuild stays
     // bounded (at most 2 × (kMaxSegment + 2) vertices).
     static constexpr int32_t kMaxSegment = 10000;
-    static constexpr float kBandLeft = 0.416f;  // u of the odd (upper-side) vertices
-    static constexpr float kBandRight = 0.584f; // u of the even (lower-side) vertices
-    static constexpr float kBodyShare = 0.7f;   // v share of the band the body stretches over
-    static constexpr int kTipPoints = 3;        // curve points that always show the tip
+    static constexpr float kBandLeft = 0.416f;   // u of the odd (upper-side) vertices
+    static constexpr float kBandRight = 0.584f;  // u of the even (lower-side) vertices
+    static constexpr float kBodyShare = 0.7f;    // v share of the band the body stretches over
+    static constexpr int kTipPoints = 3;         // curve points that always show the tip
 
     void Fields(FieldBinder& f) override;
 
@@ -65,4 +66,4 @@ protected:
     void OnUpdate() override;
 };
 
-} // namespace fp
+}  // namespace fp

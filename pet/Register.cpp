@@ -11,4 +11,4 @@ void RegisterPetComponents() {
     ComponentRegistry::Add<SimpleAnimator>("SimpleAnimator");
 }
 
-} // namespace fp
+}  // namespace fp

@@ -13,13 +13,15 @@ namespace fp {
 void SimpleAnimator::PlayAnimationClip(std::shared_ptr<const Clip> clip, int loop, float speed) {
     if (!clip) return;
     Log::Info(std::string("PlayAnimationClip ") + clip->Name());
-    currentState = std::make_shared<AnimationState>(std::vector<std::shared_ptr<const Clip>>{std::move(clip)});
+    currentState =
+        std::make_shared<AnimationState>(std::vector<std::shared_ptr<const Clip>>{std::move(clip)});
     currentLoop = loop;
     currentSpeed = speed;
     PlayAnimationImmediately(currentState);
 }
 
-void SimpleAnimator::PlayAnimationClips(std::vector<std::shared_ptr<const Clip>> clips, int loop, float speed) {
+void SimpleAnimator::PlayAnimationClips(std::vector<std::shared_ptr<const Clip>> clips, int loop,
+                                        float speed) {
     std::erase(clips, nullptr);
     if (clips.empty()) return;
     Log::Info(std::string("PlayAnimationClips ") + clips.front()->Name());
@@ -82,7 +84,9 @@ void SimpleAnimator::OnCreate() {
     if (!Owner().GetComponent<Animator>()) Owner().AddComponent<Animator>();
 }
 
-void SimpleAnimator::OnStart() { Initialise(); }
+void SimpleAnimator::OnStart() {
+    Initialise();
+}
 
 void SimpleAnimator::OnUpdate() {
     if (!currentClip || !playing) return;
@@ -104,7 +108,9 @@ void SimpleAnimator::OnUpdate() {
     }
 }
 
-void SimpleAnimator::OnDisable() { DestroyGraph(); }
+void SimpleAnimator::OnDisable() {
+    DestroyGraph();
+}
 
 void SimpleAnimator::DestroyGraph() {
     if (!graph) return;
@@ -118,4 +124,4 @@ void SimpleAnimator::DestroyGraph() {
     inited = false;
 }
 
-} // namespace fp
+}  // namespace fp

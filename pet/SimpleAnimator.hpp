@@ -33,19 +33,20 @@ using AnimationCompleteDelegate = std::function<void()>;
 
 class SimpleAnimator : public Component {
 public:
-    AnimationCompleteDelegate animationCompleteDelegate;   // called when a finite number of plays is over
-    std::shared_ptr<const Clip> currentClip;               // first clip of the state played; none until the first play
-    std::shared_ptr<AnimationState> currentState;          // kept for replays
-    std::shared_ptr<ClipGraph> graph;                      // "SimpleAnimator"
-    ClipOutput* graphOutput = nullptr;                     // "Animation", bound to the Animator; owned by graph
-    std::shared_ptr<LayerMixer> layerMixer;                // mixer of the last multi-clip state
-    std::vector<std::shared_ptr<ClipNode>> clipInputs;     // clip nodes of the last multi-clip state, in clip order
-    int32_t currentLoop = 0;                               // plays owed, the current one included; < 0 forever
-    float currentSpeed = 1;                                // clip seconds per second, given to every clip node
-    float currentClipLength = 0;                           // seconds left on the play timer
-    int32_t count = 0;                                     // clips of the state played
-    bool playing = false;                                  // the timer runs
-    bool inited = false;                                   // graph, output and clipInputs exist
+    AnimationCompleteDelegate animationCompleteDelegate;  // called when a finite number of plays is over
+    std::shared_ptr<const Clip> currentClip;  // first clip of the state played; none until the first play
+    std::shared_ptr<AnimationState> currentState;  // kept for replays
+    std::shared_ptr<ClipGraph> graph;              // "SimpleAnimator"
+    ClipOutput* graphOutput = nullptr;             // "Animation", bound to the Animator; owned by graph
+    std::shared_ptr<LayerMixer> layerMixer;        // mixer of the last multi-clip state
+    std::vector<std::shared_ptr<ClipNode>>
+        clipInputs;               // clip nodes of the last multi-clip state, in clip order
+    int32_t currentLoop = 0;      // plays owed, the current one included; < 0 forever
+    float currentSpeed = 1;       // clip seconds per second, given to every clip node
+    float currentClipLength = 0;  // seconds left on the play timer
+    int32_t count = 0;            // clips of the state played
+    bool playing = false;         // the timer runs
+    bool inited = false;          // graph, output and clipInputs exist
 
     void PlayAnimationClip(std::shared_ptr<const Clip> clip, int loop, float speed);
     // The clips play as layers: the first sets the values, the others add
@@ -71,4 +72,4 @@ private:
     void DestroyGraph();
 };
 
-} // namespace fp
+}  // namespace fp

@@ -16,8 +16,7 @@ namespace {
 void FitCaption(Label& label, LayoutRect* button, const std::string& caption) {
     LayoutRect* labelRect = label.Owner().GetComponent<LayoutRect>();
     const Vector2 labelSize = labelRect ? labelRect->Size() : label.LocalRect().Size();
-    const float width =
-        label.PreferredWidth(caption, {AlertPanelController::kMeasureWidth, labelSize.y});
+    const float width = label.PreferredWidth(caption, {AlertPanelController::kMeasureWidth, labelSize.y});
     if (width <= labelSize.x - AlertPanelController::kCaptionAllowance) return;
     if (labelRect) labelRect->SetSize({width, labelSize.y});
     if (button) button->sizeDelta = {width, button->sizeDelta.y};
@@ -57,10 +56,16 @@ void AlertPanelController::OnStart() {
     }
 }
 
-void AlertPanelController::PopAnimation() { PopMotion(Owner()); }
+void AlertPanelController::PopAnimation() {
+    PopMotion(Owner());
+}
 
-void AlertPanelController::OnConfirmClick() { Finish(true); }
-void AlertPanelController::OnCancelClick() { Finish(false); }
+void AlertPanelController::OnConfirmClick() {
+    Finish(true);
+}
+void AlertPanelController::OnCancelClick() {
+    Finish(false);
+}
 
 void AlertPanelController::Finish(bool confirmed) {
     if (MusicManager* music = MusicManager::Instance()) music->PlayMusic("itemclick");
@@ -72,7 +77,9 @@ void AlertPanelController::Finish(bool confirmed) {
     DismissAnimation();
 }
 
-void AlertPanelController::DismissAnimation() { DismissPanel(*this); }
+void AlertPanelController::DismissAnimation() {
+    DismissPanel(*this);
+}
 
 void AlertPanelController::Dismiss() {
     if (!Owner().IsDestroying()) Owner().Destroy();

@@ -30,15 +30,15 @@ public:
 
     AlertCompletionDelegate alertCompletionDelegate;  // cleared once called
     std::optional<std::string> message;
-    std::optional<std::string> confirm;               // none: the confirm caption is cleared
-    std::optional<std::string> cancel;                // none: the cancel caption is cleared
-    Ref<Label> messageText;                           // used when no richText is linked
-    Ref<RichLabel> richText;                          // takes precedence over messageText
-    Ref<LayoutRect> confirmRect;                      // the confirm button
-    Ref<LayoutRect> cancelRect;                       // the cancel button
-    Ref<Label> confirmText;                           // the confirm button's caption
-    Ref<Label> cancelText;                            // the cancel button's caption
-    Ref<LayoutRect> rt;                               // the content box (first frame)
+    std::optional<std::string> confirm;  // none: the confirm caption is cleared
+    std::optional<std::string> cancel;   // none: the cancel caption is cleared
+    Ref<Label> messageText;              // used when no richText is linked
+    Ref<RichLabel> richText;             // takes precedence over messageText
+    Ref<LayoutRect> confirmRect;         // the confirm button
+    Ref<LayoutRect> cancelRect;          // the cancel button
+    Ref<Label> confirmText;              // the confirm button's caption
+    Ref<Label> cancelText;               // the cancel button's caption
+    Ref<LayoutRect> rt;                  // the content box (first frame)
 
     void Fields(FieldBinder& f) override;
 

@@ -30,7 +30,9 @@ void HubPanelController::OnStart() {
     }
 }
 
-void HubPanelController::PopAnimation() { PopMotion(Owner()); }
+void HubPanelController::PopAnimation() {
+    PopMotion(Owner());
+}
 
 void HubPanelController::ConfirmClick() {
     if (MusicManager* music = MusicManager::Instance()) music->PlayMusic("itemclick");
@@ -42,7 +44,9 @@ void HubPanelController::ConfirmClick() {
     DismissAnimation();
 }
 
-void HubPanelController::DismissAnimation() { DismissPanel(*this); }
+void HubPanelController::DismissAnimation() {
+    DismissPanel(*this);
+}
 
 void HubPanelController::Dismiss() {
     if (!Owner().IsDestroying()) Owner().Destroy();

@@ -8,7 +8,9 @@
 
 namespace fp {
 
-void MusicManager::Fields(FieldBinder& f) { f("source", source); }
+void MusicManager::Fields(FieldBinder& f) {
+    f("source", source);
+}
 
 void MusicManager::OnCreate() {
     Log::Info(Device::ModelName());
@@ -29,4 +31,4 @@ void MusicManager::PlayMusic(const std::string& name) {
     emitter->Play();
 }
 
-} // namespace fp
+}  // namespace fp

@@ -18,7 +18,7 @@ class SoundEmitter;
 
 class MusicManager final : public Component, public Singleton<MusicManager>, public SoundEffectPlayer {
 public:
-    Ref<SoundEmitter> source;   // the sound source set in the scene
+    Ref<SoundEmitter> source;  // the sound source set in the scene
 
     void Fields(FieldBinder& f) override;
 
@@ -31,4 +31,4 @@ protected:
     void OnDestroy() override;
 };
 
-} // namespace fp
+}  // namespace fp

@@ -8,7 +8,9 @@
 
 namespace fp {
 
-void ToastPanelController::Fields(FieldBinder& f) { f("toastLabel", toastLabel); }
+void ToastPanelController::Fields(FieldBinder& f) {
+    f("toastLabel", toastLabel);
+}
 
 void ToastPanelController::OnStart() {
     if (Label* label = toastLabel.Get()) label->text = toast.value_or("");
@@ -42,7 +44,8 @@ Routine ToastPanelController::DelayRoutine(float seconds) {
         // ratio finite for the one step it may still take.
         const float progress = seconds > 0 ? offset / seconds : 1.0f;
         if (Label* label = toastLabel.Get()) label->color = {1, 1, 1, 1 - kFinalFade * progress};
-        if (LayoutRect* rect = labelRect()) rect->anchoredPosition = {rect->anchoredPosition.x, y0 + kRise * progress};
+        if (LayoutRect* rect = labelRect())
+            rect->anchoredPosition = {rect->anchoredPosition.x, y0 + kRise * progress};
         co_await NextFrame{};
     }
 }

@@ -20,8 +20,8 @@ using ToastCompletionDelegate = std::function<void()>;
 class ToastPanelController : public Component {
 public:
     static constexpr float kDefaultSeconds = 1.5f;
-    static constexpr float kRise = 240;           // interface units over one delay
-    static constexpr float kFinalFade = 0.5f;     // alpha lost over one delay
+    static constexpr float kRise = 240;        // interface units over one delay
+    static constexpr float kFinalFade = 0.5f;  // alpha lost over one delay
 
     ToastCompletionDelegate toastCompletionDelegate;  // called when the toast closes
     std::optional<std::string> toast;                 // the text; none clears the label

@@ -131,7 +131,8 @@ Vector2 UIUtilities::GetUIFullSize() {
 }
 
 SceneObject* UIUtilities::ShowHubWithPath(std::string_view path, std::optional<std::string> message,
-                                          std::optional<std::string> confirm, HubCompletionDelegate completion) {
+                                          std::optional<std::string> confirm,
+                                          HubCompletionDelegate completion) {
     SceneObject* panel = PresentPanel(path);
     if (!panel) return nullptr;
     if (auto* hub = panel->GetComponent<HubPanelController>()) {
@@ -145,11 +146,13 @@ SceneObject* UIUtilities::ShowHubWithPath(std::string_view path, std::optional<s
 SceneObject* UIUtilities::ShowHubWithPath(std::string_view path, HubCompletionDelegate completion) {
     SceneObject* panel = PresentPanel(path);
     if (!panel) return nullptr;
-    if (auto* hub = panel->GetComponent<HubPanelController>()) hub->hubCompletionDelegate = std::move(completion);
+    if (auto* hub = panel->GetComponent<HubPanelController>())
+        hub->hubCompletionDelegate = std::move(completion);
     return panel;
 }
 
-SceneObject* UIUtilities::ShowHubWithMessage(std::optional<std::string> message, std::optional<std::string> confirm,
+SceneObject* UIUtilities::ShowHubWithMessage(std::optional<std::string> message,
+                                             std::optional<std::string> confirm,
                                              HubCompletionDelegate completion) {
     return ShowHubWithPath("UI/HubPanel", std::move(message), std::move(confirm), std::move(completion));
 }
@@ -165,7 +168,8 @@ void UIUtilities::ShowAlertWithPath(std::string_view path, std::optional<std::st
 }
 
 void UIUtilities::ShowAlertWithMessage(std::optional<std::string> message, std::optional<std::string> confirm,
-                                       std::optional<std::string> cancel, AlertCompletionDelegate completion) {
+                                       std::optional<std::string> cancel,
+                                       AlertCompletionDelegate completion) {
     SceneObject* panel = PresentPanel("UI/AlertPanel");
     if (!panel) return;
     if (auto* alert = panel->GetComponent<AlertPanelController>()) {

@@ -82,7 +82,8 @@ public:
     // are cleared and such templates carry their texts themselves.
     static SceneObject* ShowHubWithPath(std::string_view path, HubCompletionDelegate completion);
     // "UI/HubPanel".
-    static SceneObject* ShowHubWithMessage(std::optional<std::string> message, std::optional<std::string> confirm,
+    static SceneObject* ShowHubWithMessage(std::optional<std::string> message,
+                                           std::optional<std::string> confirm,
                                            HubCompletionDelegate completion);
     // No button captions: a template that links both caption labels has
     // them cleared, so such templates carry their captions themselves.

@@ -85,10 +85,7 @@ void BM_PetSaveSettings(benchmark::State& state) {
         benchmark::DoNotOptimize(RecordMapper::InsertOrReplace(db, pet));
     }
 }
-BENCHMARK(BM_PetSaveSettings)
-    ->ArgsProduct({{0, 1, 2}, {1, 2}})
-    ->Args({2, 0})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PetSaveSettings)->ArgsProduct({{0, 1, 2}, {1, 2}})->Args({2, 0})->Unit(benchmark::kMicrosecond);
 
 // One caught insect into the cage (mostly a top-up, now and then a new row);
 // the cage is emptied, untimed, whenever it is full.
@@ -139,8 +136,8 @@ void BM_ConstructLaterStart(benchmark::State& state) {
 }
 BENCHMARK(BM_ConstructLaterStart)->Unit(benchmark::kMicrosecond);
 
-} // namespace
-} // namespace fp
+}  // namespace
+}  // namespace fp
 
 int main(int argc, char** argv) {
     fp::Log::SetConsoleLevel("off");

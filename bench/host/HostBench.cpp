@@ -55,5 +55,5 @@ void BM_AppMsgGetGold(benchmark::State& state) {
 }
 BENCHMARK(BM_AppMsgGetGold);
 
-} // namespace
-} // namespace fp
+}  // namespace
+}  // namespace fp

@@ -11,4 +11,4 @@ void Animator::OnUpdate() {
     if (auto graph = graph_.lock()) graph->Update(Owner(), GetWorld().FrameTime());
 }
 
-} // namespace fp
+}  // namespace fp

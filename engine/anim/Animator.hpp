@@ -27,4 +27,4 @@ private:
     std::weak_ptr<ClipGraph> graph_;
 };
 
-} // namespace fp
+}  // namespace fp

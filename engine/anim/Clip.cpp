@@ -94,7 +94,7 @@ std::map<std::string, std::shared_ptr<const Clip>, std::less<>>& Cache() {
     return cache;
 }
 
-} // namespace
+}  // namespace
 
 bool IsContinuous(ClipProperty property) {
     return property != ClipProperty::Active && property != ClipProperty::Picture;
@@ -113,7 +113,9 @@ std::optional<ClipProperty> PropertyFromName(std::string_view name) {
 }
 
 Clip::Clip(std::string name, float length, std::vector<ClipTrack> tracks)
-    : name_(std::move(name)), length_(std::isfinite(length) && length > 0 ? length : 0), tracks_(std::move(tracks)) {
+    : name_(std::move(name)),
+      length_(std::isfinite(length) && length > 0 ? length : 0),
+      tracks_(std::move(tracks)) {
     for (auto& track : tracks_) {
         std::stable_sort(track.keys.begin(), track.keys.end(),
                          [](const ClipKey& a, const ClipKey& b) { return a.time < b.time; });
@@ -140,7 +142,8 @@ ClipValue Clip::Sample(const ClipTrack& track, float t) const {
     return {a.value + (b.value - a.value) * u, nullptr};
 }
 
-std::shared_ptr<const Clip> Clips::FromJson(const nlohmann::json& j, std::string fallbackName, std::string* error) {
+std::shared_ptr<const Clip> Clips::FromJson(const nlohmann::json& j, std::string fallbackName,
+                                            std::string* error) {
     if (!j.is_object()) {
         Fail(error, "a clip must be an object");
         return nullptr;
@@ -188,13 +191,16 @@ std::shared_ptr<const Clip> Clips::Load(std::string_view path) {
     std::string why;
     auto clip = j.is_discarded() ? nullptr : FromJson(j, std::move(fallback), &why);
     if (!clip) {
-        Log::Error("clip {} is not a readable clip: {}", std::string(path), j.is_discarded() ? "not JSON" : why);
+        Log::Error("clip {} is not a readable clip: {}", std::string(path),
+                   j.is_discarded() ? "not JSON" : why);
         return nullptr;
     }
     cache.emplace(std::string(path), clip);
     return clip;
 }
 
-void Clips::ClearCache() { Cache().clear(); }
+void Clips::ClearCache() {
+    Cache().clear();
+}
 
-} // namespace fp
+}  // namespace fp

@@ -21,11 +21,18 @@ namespace fp {
 class Picture;
 
 enum class ClipProperty {
-    PositionX, PositionY, PositionZ,   // local position, world units
-    ScaleX, ScaleY, ScaleZ,            // local scale, factor
-    ColorR, ColorG, ColorB, ColorA,    // picture tint and opacity, 0..1
-    Active,                            // active flag: a value > 0.5 is active
-    Picture,                           // the picture shown (a swap)
+    PositionX,
+    PositionY,
+    PositionZ,  // local position, world units
+    ScaleX,
+    ScaleY,
+    ScaleZ,  // local scale, factor
+    ColorR,
+    ColorG,
+    ColorB,
+    ColorA,   // picture tint and opacity, 0..1
+    Active,   // active flag: a value > 0.5 is active
+    Picture,  // the picture shown (a swap)
 };
 
 // Continuous properties blend linearly between keys; Active and Picture step
@@ -36,15 +43,15 @@ std::string_view PropertyName(ClipProperty property);
 std::optional<ClipProperty> PropertyFromName(std::string_view name);
 
 struct ClipKey {
-    float time = 0;                       // seconds from the clip's start
-    float value = 0;                      // number tracks
-    std::shared_ptr<Picture> picture;     // Picture tracks; may be none
+    float time = 0;                    // seconds from the clip's start
+    float value = 0;                   // number tracks
+    std::shared_ptr<Picture> picture;  // Picture tracks; may be none
 };
 
 struct ClipTrack {
-    std::string path;                     // child path below the animated object; "" is itself
+    std::string path;  // child path below the animated object; "" is itself
     ClipProperty property = ClipProperty::PositionX;
-    std::vector<ClipKey> keys;            // at least one, sorted by time
+    std::vector<ClipKey> keys;  // at least one, sorted by time
 };
 
 // What a track reads at one time.
@@ -58,7 +65,7 @@ public:
     Clip(std::string name, float length, std::vector<ClipTrack> tracks);
 
     const std::string& Name() const { return name_; }
-    float Length() const { return length_; }          // seconds, >= 0
+    float Length() const { return length_; }  // seconds, >= 0
     const std::vector<ClipTrack>& Tracks() const { return tracks_; }
 
     // The track's value at clip time t (clamped to the clip's length).
@@ -85,4 +92,4 @@ public:
     static void ClearCache();
 };
 
-} // namespace fp
+}  // namespace fp

@@ -27,18 +27,33 @@ Color* ColorOf(SceneObject& o) {
 float* NumberOf(SceneObject& o, ClipProperty property) {
     auto& t = o.transform;
     switch (property) {
-    case ClipProperty::PositionX: return &t.localPosition.x;
-    case ClipProperty::PositionY: return &t.localPosition.y;
-    case ClipProperty::PositionZ: return &t.localPosition.z;
-    case ClipProperty::ScaleX: return &t.localScale.x;
-    case ClipProperty::ScaleY: return &t.localScale.y;
-    case ClipProperty::ScaleZ: return &t.localScale.z;
-    case ClipProperty::ColorR: if (Color* c = ColorOf(o)) return &c->r; return nullptr;
-    case ClipProperty::ColorG: if (Color* c = ColorOf(o)) return &c->g; return nullptr;
-    case ClipProperty::ColorB: if (Color* c = ColorOf(o)) return &c->b; return nullptr;
-    case ClipProperty::ColorA: if (Color* c = ColorOf(o)) return &c->a; return nullptr;
-    case ClipProperty::Active:
-    case ClipProperty::Picture: return nullptr;
+        case ClipProperty::PositionX:
+            return &t.localPosition.x;
+        case ClipProperty::PositionY:
+            return &t.localPosition.y;
+        case ClipProperty::PositionZ:
+            return &t.localPosition.z;
+        case ClipProperty::ScaleX:
+            return &t.localScale.x;
+        case ClipProperty::ScaleY:
+            return &t.localScale.y;
+        case ClipProperty::ScaleZ:
+            return &t.localScale.z;
+        case ClipProperty::ColorR:
+            if (Color* c = ColorOf(o)) return &c->r;
+            return nullptr;
+        case ClipProperty::ColorG:
+            if (Color* c = ColorOf(o)) return &c->g;
+            return nullptr;
+        case ClipProperty::ColorB:
+            if (Color* c = ColorOf(o)) return &c->b;
+            return nullptr;
+        case ClipProperty::ColorA:
+            if (Color* c = ColorOf(o)) return &c->a;
+            return nullptr;
+        case ClipProperty::Active:
+        case ClipProperty::Picture:
+            return nullptr;
     }
     return nullptr;
 }
@@ -58,7 +73,7 @@ void ForEachNode(const ClipSource& source, F&& f) {
     }
 }
 
-} // namespace
+}  // namespace
 
 void LayerMixer::Connect(int input, std::shared_ptr<ClipNode> node, float weight) {
     if (input < 0 || input >= InputCount()) return;
@@ -176,6 +191,8 @@ void ClipGraph::Evaluate(SceneObject& root) {
     }
 }
 
-Animator* ClipOutput::Target() const { return target_.Get(); }
+Animator* ClipOutput::Target() const {
+    return target_.Get();
+}
 
-} // namespace fp
+}  // namespace fp

@@ -54,8 +54,8 @@ public:
 
 private:
     std::shared_ptr<const Clip> clip_;
-    float speed_ = 1;   // clip seconds per second of frame time
-    float time_ = 0;    // seconds
+    float speed_ = 1;  // clip seconds per second of frame time
+    float time_ = 0;   // seconds
 };
 
 class LayerMixer {
@@ -84,7 +84,7 @@ using ClipSource = std::variant<std::monostate, std::shared_ptr<ClipNode>, std::
 class ClipOutput {
 public:
     const std::string& Name() const { return name_; }
-    Animator* Target() const; // the bound component, or nullptr once it is gone
+    Animator* Target() const;  // the bound component, or nullptr once it is gone
     const ClipSource& Source() const { return source_; }
     void SetSource(std::shared_ptr<ClipNode> node) { source_ = std::move(node); }
     void SetSource(std::shared_ptr<LayerMixer> mixer) { source_ = std::move(mixer); }
@@ -131,7 +131,7 @@ private:
         SceneObject* object = nullptr;
         ClipProperty property = ClipProperty::PositionX;
         ClipValue value;
-        bool set = false;   // some layer wrote it this evaluation
+        bool set = false;  // some layer wrote it this evaluation
     };
     using SlotKey = std::pair<uint64_t, int>;  // object handle, property
 
@@ -146,4 +146,4 @@ private:
     std::map<SlotKey, ClipValue> rest_;
 };
 
-} // namespace fp
+}  // namespace fp

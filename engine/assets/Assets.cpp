@@ -15,11 +15,17 @@ std::optional<fs::path>& RootOverride() {
     static std::optional<fs::path> r;
     return r;
 }
-} // namespace
+}  // namespace
 
-fs::path Assets::Root() { return RootOverride() ? *RootOverride() : Paths::PackageFolder() / "assets"; }
-void Assets::SetRoot(fs::path root) { RootOverride() = std::move(root); }
-void Assets::ResetRoot() { RootOverride().reset(); }
+fs::path Assets::Root() {
+    return RootOverride() ? *RootOverride() : Paths::PackageFolder() / "assets";
+}
+void Assets::SetRoot(fs::path root) {
+    RootOverride() = std::move(root);
+}
+void Assets::ResetRoot() {
+    RootOverride().reset();
+}
 
 bool Assets::IsSafePath(std::string_view resourcePath) {
     return Paths::Confine(Root(), resourcePath).has_value();
@@ -54,4 +60,4 @@ std::optional<std::string> Assets::ReadText(std::string_view resourcePath, std::
     return std::move(s).str();
 }
 
-} // namespace fp
+}  // namespace fp

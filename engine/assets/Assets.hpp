@@ -23,10 +23,9 @@ public:
     // ".svg"...), or none. A refused path is logged.
     static std::optional<std::filesystem::path> Resolve(std::string_view resourcePath,
                                                         std::initializer_list<std::string_view> extensions);
-    static std::optional<std::string> ReadText(std::string_view resourcePath,
-                                               std::string_view extension);
+    static std::optional<std::string> ReadText(std::string_view resourcePath, std::string_view extension);
     // True when the path stays inside the root (no log line).
     static bool IsSafePath(std::string_view resourcePath);
 };
 
-} // namespace fp
+}  // namespace fp

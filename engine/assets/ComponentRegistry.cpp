@@ -26,7 +26,7 @@ std::string Demangle(const char* mangled) {
     const auto colon = name.rfind("::");
     return colon == std::string::npos ? name : name.substr(colon + 2);
 }
-} // namespace
+}  // namespace
 
 void ComponentRegistry::Add(std::type_index type, std::string name,
                             std::function<std::unique_ptr<Component>()> make) {
@@ -54,4 +54,4 @@ std::string ComponentRegistry::NameOf(const Component& c) {
     return Demangle(typeid(c).name());
 }
 
-} // namespace fp
+}  // namespace fp

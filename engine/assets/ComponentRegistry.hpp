@@ -19,8 +19,7 @@ public:
     static void Add(std::string name) {
         Add(std::type_index(typeid(T)), std::move(name), [] { return std::make_unique<T>(); });
     }
-    static void Add(std::type_index type, std::string name,
-                    std::function<std::unique_ptr<Component>()> make);
+    static void Add(std::type_index type, std::string name, std::function<std::unique_ptr<Component>()> make);
 
     static bool Has(std::string_view name);
     // A new, unattached component; nullptr for an unknown name.
@@ -29,4 +28,4 @@ public:
     static std::string NameOf(const Component& c);
 };
 
-} // namespace fp
+}  // namespace fp

@@ -13,4 +13,4 @@ void FieldBinder::Report(const char* field, const char* what) const {
     Log::Error("template field {}.{} ignored: {}", owner_, field, what);
 }
 
-} // namespace fp
+}  // namespace fp

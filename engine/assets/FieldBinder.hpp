@@ -92,8 +92,7 @@ public:
         links.resize(v.size());
         for (size_t i = 0; i < v.size(); ++i) {
             if (!v[i].is_string()) continue;
-            links_(v[i].get<std::string>(),
-                   [&links, i](SceneObject* o) { links[i].Set(Pick<T>(o)); });
+            links_(v[i].get<std::string>(), [&links, i](SceneObject* o) { links[i].Set(Pick<T>(o)); });
         }
     }
 
@@ -126,4 +125,4 @@ private:
     std::string owner_;
 };
 
-} // namespace fp
+}  // namespace fp

@@ -17,7 +17,7 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int kMaxNesting = 16; // a template that includes itself stops here
+constexpr int kMaxNesting = 16;  // a template that includes itself stops here
 
 std::map<std::string, std::shared_ptr<const json>, std::less<>>& Cache() {
     static std::map<std::string, std::shared_ptr<const json>, std::less<>> c;
@@ -58,7 +58,7 @@ struct Builder {
     std::string source;
     std::vector<Component*> created;
     struct Link {
-        SceneObject* base; // nullptr: scene scope
+        SceneObject* base;  // nullptr: scene scope
         std::string path;
         FieldBinder::LinkSetter set;
     };
@@ -161,7 +161,7 @@ struct Builder {
     }
 };
 
-} // namespace
+}  // namespace
 
 SceneObject* Templates::Instantiate(World& world, std::string_view path, SceneObject* parent) {
     const auto node = LoadJson(path);
@@ -180,7 +180,9 @@ SceneObject* Templates::InstantiateJson(World& world, const json& node, SceneObj
     return root;
 }
 
-bool Templates::Exists(std::string_view path) { return Assets::Resolve(path, {".json"}).has_value(); }
+bool Templates::Exists(std::string_view path) {
+    return Assets::Resolve(path, {".json"}).has_value();
+}
 
 bool Templates::LoadScene(World& world, std::string_view path) {
     const auto node = LoadJson(path);
@@ -202,6 +204,8 @@ bool Templates::LoadSceneJson(World& world, const json& scene, std::string_view 
     return true;
 }
 
-void Templates::ClearCache() { Cache().clear(); }
+void Templates::ClearCache() {
+    Cache().clear();
+}
 
-} // namespace fp
+}  // namespace fp

@@ -30,4 +30,4 @@ public:
     static void ClearCache();
 };
 
-} // namespace fp
+}  // namespace fp

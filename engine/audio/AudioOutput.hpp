@@ -19,4 +19,4 @@ public:
     virtual void SetGain(uint64_t voice, float gain) = 0;
 };
 
-} // namespace fp
+}  // namespace fp

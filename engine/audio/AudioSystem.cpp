@@ -9,8 +9,10 @@
 namespace fp {
 
 namespace {
-float Volume01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
-} // namespace
+float Volume01(float v) {
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
+}  // namespace
 
 AudioSystem::AudioSystem(World& world) : recorder_(world) {
     mixer_.onChange = [this] { ApplyMixer(); };
@@ -58,4 +60,4 @@ void AudioSystem::ApplyMixer() {
     for (const auto& [voice, volume] : voices_) Output().SetGain(voice, volume * gain);
 }
 
-} // namespace fp
+}  // namespace fp

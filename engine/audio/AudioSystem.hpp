@@ -50,4 +50,4 @@ private:
     uint64_t nextVoice_ = 1;
 };
 
-} // namespace fp
+}  // namespace fp

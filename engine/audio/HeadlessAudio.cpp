@@ -7,7 +7,9 @@
 
 namespace fp {
 
-double HeadlessAudio::Now() const { return world_->GameTime(); }
+double HeadlessAudio::Now() const {
+    return world_->GameTime();
+}
 
 PlayedSound* HeadlessAudio::Current(uint64_t voice) {
     const double now = Now();
@@ -19,7 +21,7 @@ PlayedSound* HeadlessAudio::Current(uint64_t voice) {
 
 void HeadlessAudio::Start(uint64_t voice, const Sound& sound, bool loop, float gain) {
     const double now = Now();
-    if (PlayedSound* old = Current(voice)) old->end = now; // cut
+    if (PlayedSound* old = Current(voice)) old->end = now;  // cut
     PlayedSound p;
     p.path = sound.Path();
     p.voice = voice;
@@ -57,4 +59,4 @@ std::vector<PlayedSound> HeadlessAudio::Playing() const {
     return out;
 }
 
-} // namespace fp
+}  // namespace fp

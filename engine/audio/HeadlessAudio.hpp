@@ -15,14 +15,14 @@ namespace fp {
 class World;
 
 struct PlayedSound {
-    std::string path;        // resource path of the clip
+    std::string path;  // resource path of the clip
     uint64_t voice = 0;
-    uint64_t frame = 0;      // frame in which it started
-    double start = 0;        // game time, seconds
+    uint64_t frame = 0;  // frame in which it started
+    double start = 0;    // game time, seconds
     // When it stopped, was cut or ran out; infinity for a loop still playing.
     double end = std::numeric_limits<double>::infinity();
-    float gain = 0;          // at its start: 0 is silent
-    float lastGain = 0;      // after the latest volume change
+    float gain = 0;      // at its start: 0 is silent
+    float lastGain = 0;  // after the latest volume change
     bool loop = false;
 
     // Audible for some time: started with a gain above 0 and not cut in the
@@ -55,4 +55,4 @@ private:
     std::vector<PlayedSound> played_;
 };
 
-} // namespace fp
+}  // namespace fp

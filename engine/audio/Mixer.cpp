@@ -5,7 +5,9 @@
 
 namespace fp {
 
-Mixer::Mixer() { parameters_.emplace(kMainVolume, 0.0f); }
+Mixer::Mixer() {
+    parameters_.emplace(kMainVolume, 0.0f);
+}
 
 bool Mixer::SetFloat(std::string_view name, float decibels) {
     auto it = parameters_.find(name);
@@ -26,6 +28,8 @@ float Mixer::DbToGain(float decibels) {
     return std::pow(10.0f, std::min(decibels, kMaxDb) / 20.0f);
 }
 
-float Mixer::MainGain() const { return DbToGain(parameters_.find(kMainVolume)->second); }
+float Mixer::MainGain() const {
+    return DbToGain(parameters_.find(kMainVolume)->second);
+}
 
-} // namespace fp
+}  // namespace fp

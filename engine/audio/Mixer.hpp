@@ -36,4 +36,4 @@ private:
     std::map<std::string, float, std::less<>> parameters_;
 };
 
-} // namespace fp
+}  // namespace fp

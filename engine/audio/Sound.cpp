@@ -32,7 +32,9 @@ struct WavHeader {
 uint32_t Le32(const unsigned char* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-uint16_t Le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
+uint16_t Le16(const unsigned char* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
 
 // Walks the RIFF chunks for "fmt " and "data" without reading the samples.
 std::optional<WavHeader> ReadWavHeader(const std::string& file) {
@@ -72,7 +74,7 @@ std::optional<WavHeader> ReadWavHeader(const std::string& file) {
             h.length = static_cast<double>(bytes) / byteRate;
             return h;
         }
-        at = body + size + (size & 1); // chunks are padded to even sizes
+        at = body + size + (size & 1);  // chunks are padded to even sizes
     }
     return std::nullopt;
 }
@@ -82,7 +84,7 @@ std::map<std::string, std::shared_ptr<Sound>, std::less<>>& Cache() {
     return c;
 }
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<Sound> Sounds::Load(std::string_view path) {
     const auto resolved = Assets::Resolve(path, {".wav"});
@@ -101,7 +103,9 @@ std::shared_ptr<Sound> Sounds::Load(std::string_view path) {
     return sound;
 }
 
-void Sounds::ClearCache() { Cache().clear(); }
+void Sounds::ClearCache() {
+    Cache().clear();
+}
 
 void to_json(nlohmann::json& j, const std::shared_ptr<Sound>& sound) {
     j = sound ? nlohmann::json(sound->Path()) : nlohmann::json(nullptr);
@@ -116,4 +120,4 @@ void from_json(const nlohmann::json& j, std::shared_ptr<Sound>& sound) {
     sound = Sounds::Load(j.get_ref<const std::string&>());
 }
 
-} // namespace fp
+}  // namespace fp

@@ -20,10 +20,10 @@ public:
     // For sounds made in code (tests); `file` may be empty.
     Sound(std::string path, std::string file, double lengthSeconds, int sampleRate = 44100, int channels = 1);
 
-    const std::string& Path() const { return path_; }   // resource path
+    const std::string& Path() const { return path_; }  // resource path
     const std::string& File() const { return file_; }
-    double Length() const { return length_; }            // seconds
-    int SampleRate() const { return sampleRate_; }       // frames per second
+    double Length() const { return length_; }       // seconds
+    int SampleRate() const { return sampleRate_; }  // frames per second
     int Channels() const { return channels_; }
 
 private:
@@ -44,4 +44,4 @@ public:
 void to_json(nlohmann::json& j, const std::shared_ptr<Sound>& sound);
 void from_json(const nlohmann::json& j, std::shared_ptr<Sound>& sound);
 
-} // namespace fp
+}  // namespace fp

@@ -49,6 +49,8 @@ void SoundEmitter::OnStart() {
     if (playOnStart) Play();
 }
 
-void SoundEmitter::OnDisable() { Stop(); }
+void SoundEmitter::OnDisable() {
+    Stop();
+}
 
-} // namespace fp
+}  // namespace fp

@@ -18,8 +18,8 @@ class Sound;
 class SoundEmitter : public Component {
 public:
     std::shared_ptr<Sound> clip;
-    bool loop = false;       // read when Play starts
-    float volume = 1;        // 0..1, before the mixer
+    bool loop = false;  // read when Play starts
+    float volume = 1;   // 0..1, before the mixer
     bool playOnStart = false;
 
     void Fields(FieldBinder& f) override;
@@ -38,8 +38,8 @@ private:
     uint64_t voice_ = 0;
     bool playing_ = false;
     bool playingLoop_ = false;
-    double startedAt_ = 0;    // game time, seconds
-    double length_ = 0;       // seconds
+    double startedAt_ = 0;  // game time, seconds
+    double length_ = 0;     // seconds
 };
 
-} // namespace fp
+}  // namespace fp

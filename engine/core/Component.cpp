@@ -9,7 +9,9 @@ namespace fp {
 
 Component::~Component() = default;
 
-World& Component::GetWorld() const { return owner_->GetWorld(); }
+World& Component::GetWorld() const {
+    return owner_->GetWorld();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -21,10 +23,12 @@ bool Component::IsEffective() const {
     return enabled_ && !destroyed_ && owner_ && !owner_->IsDestroying() && owner_->ActiveInHierarchy();
 }
 
-std::string Component::TypeName() const { return ComponentRegistry::NameOf(*this); }
+std::string Component::TypeName() const {
+    return ComponentRegistry::NameOf(*this);
+}
 
 RoutineToken Component::StartRoutine(Routine routine) {
-    if (destroyed_ || owner_->IsDestroying()) return {}; // dropped with its frame
+    if (destroyed_ || owner_->IsDestroying()) return {};  // dropped with its frame
     if (!owner_->ActiveInHierarchy()) {
         // An inactive object runs nothing; its routines would end with the
         // next deactivation anyway.
@@ -35,9 +39,13 @@ RoutineToken Component::StartRoutine(Routine routine) {
     return w.GetScheduler().Start(*this, std::move(routine), w.FrameCount());
 }
 
-void Component::StopRoutine(RoutineToken token) { GetWorld().GetScheduler().Stop(token); }
+void Component::StopRoutine(RoutineToken token) {
+    GetWorld().GetScheduler().Stop(token);
+}
 
-void Component::StopAllRoutines() { GetWorld().GetScheduler().StopAll(*this); }
+void Component::StopAllRoutines() {
+    GetWorld().GetScheduler().StopAll(*this);
+}
 
 bool Component::IsRunning(RoutineToken token) const {
     return GetWorld().GetScheduler().IsRunning(token);
@@ -48,10 +56,12 @@ void Component::Invoke(std::string name, float seconds, std::function<void()> ca
     w.GetScheduler().Invoke(*this, std::move(name), seconds, std::move(call), w.FrameCount());
 }
 
-void Component::CancelInvoke(std::string_view name) { GetWorld().GetScheduler().CancelInvoke(*this, name); }
+void Component::CancelInvoke(std::string_view name) {
+    GetWorld().GetScheduler().CancelInvoke(*this, name);
+}
 
 bool Component::IsInvoking(std::string_view name) const {
     return GetWorld().GetScheduler().IsInvoking(*this, name);
 }
 
-} // namespace fp
+}  // namespace fp

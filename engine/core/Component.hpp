@@ -85,10 +85,10 @@ private:
     SceneObject* owner_ = nullptr;
     Handle handle_{};
     bool enabled_ = true;
-    bool enableNotified_ = false; // OnEnable sent without its OnDisable yet
+    bool enableNotified_ = false;  // OnEnable sent without its OnDisable yet
     bool created_ = false;
     bool started_ = false;
     bool destroyed_ = false;
 };
 
-} // namespace fp
+}  // namespace fp

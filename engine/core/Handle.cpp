@@ -12,14 +12,14 @@ struct Slot {
 };
 
 std::vector<Slot>& Slots() {
-    static std::vector<Slot> slots(1); // slot 0 stays empty
+    static std::vector<Slot> slots(1);  // slot 0 stays empty
     return slots;
 }
 std::vector<uint32_t>& FreeList() {
     static std::vector<uint32_t> list;
     return list;
 }
-} // namespace
+}  // namespace
 
 Handle HandleTable::Acquire(void* target, Kind kind) {
     auto& slots = Slots();
@@ -46,7 +46,7 @@ void HandleTable::Release(Handle h) {
     s.kind = Kind::None;
     ++s.generation;
     if (s.generation == 0) {
-        s.generation = 1; // wrapped: keep 0 out so a default handle never matches
+        s.generation = 1;  // wrapped: keep 0 out so a default handle never matches
     }
     FreeList().push_back(h.index);
 }
@@ -69,4 +69,4 @@ bool HandleTable::IsLive(Handle h) {
            slots[h.index].target != nullptr;
 }
 
-} // namespace fp
+}  // namespace fp

@@ -8,7 +8,7 @@
 namespace fp {
 
 struct Handle {
-    uint32_t index = 0;       // 0 is never a live slot
+    uint32_t index = 0;  // 0 is never a live slot
     uint32_t generation = 0;
 
     constexpr bool operator==(const Handle&) const = default;
@@ -27,4 +27,4 @@ public:
     static bool IsLive(Handle h);
 };
 
-} // namespace fp
+}  // namespace fp

@@ -47,4 +47,4 @@ struct Color {
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
 };
 
-} // namespace fp
+}  // namespace fp

@@ -21,9 +21,11 @@ uint64_t Below(uint64_t span) {
     } while (v >= limit);
     return v % span;
 }
-} // namespace
+}  // namespace
 
-void Random::Seed(uint64_t seed) { Engine().seed(seed); }
+void Random::Seed(uint64_t seed) {
+    Engine().seed(seed);
+}
 
 int Random::Range(int a, int b) {
     if (a == b) return a;
@@ -45,8 +47,8 @@ float Random::Value() {
 float Random::Range(float a, float b) {
     if (a == b) return a;
     const float v = Value();
-    if (v >= 1.0f) return b; // a + (b - a) can miss b by a rounding step
+    if (v >= 1.0f) return b;  // a + (b - a) can miss b by a rounding step
     return a + (b - a) * v;
 }
 
-} // namespace fp
+}  // namespace fp

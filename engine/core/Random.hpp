@@ -18,4 +18,4 @@ public:
     static float Value();
 };
 
-} // namespace fp
+}  // namespace fp

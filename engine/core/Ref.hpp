@@ -61,4 +61,4 @@ private:
     Handle handle_{};
 };
 
-} // namespace fp
+}  // namespace fp

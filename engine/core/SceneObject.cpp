@@ -22,12 +22,14 @@ void SceneObject::SetActive(bool active) {
     world_->RefreshEnabled(*this, !active);
 }
 
-void SceneObject::Destroy() { world_->MarkDestroyed(*this); }
+void SceneObject::Destroy() {
+    world_->MarkDestroyed(*this);
+}
 
 void SceneObject::SetParent(SceneObject* parent) {
     if (parent == parent_) return;
     for (SceneObject* p = parent; p; p = p->parent_) {
-        if (p == this) return; // would make a cycle
+        if (p == this) return;  // would make a cycle
     }
     const bool wasActive = ActiveInHierarchy();
     if (parent_) std::erase(parent_->children_, this);
@@ -80,8 +82,7 @@ void SceneObject::SetWorldPosition(Vector3 p) {
     }
     const Vector3 s = parent_->WorldScale();
     const Vector3 d = p - parent_->WorldPosition();
-    transform.localPosition = {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0,
-                               s.z != 0 ? d.z / s.z : 0};
+    transform.localPosition = {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
 }
 
 Component& SceneObject::Attach(std::unique_ptr<Component> component, bool runCreate) {
@@ -99,4 +100,4 @@ Component* SceneObject::AddComponent(std::string_view typeName) {
     return &Attach(std::move(c), true);
 }
 
-} // namespace fp
+}  // namespace fp

@@ -21,8 +21,8 @@ class World;
 // Position in world units relative to the parent, scale as a factor.
 // World position = parent's world position + parent's world scale × local.
 struct Transform {
-    Vector3 localPosition{};        // world units, in the parent's frame
-    Vector3 localScale{1, 1, 1};    // factor
+    Vector3 localPosition{};      // world units, in the parent's frame
+    Vector3 localScale{1, 1, 1};  // factor
 };
 
 class SceneObject {
@@ -118,4 +118,4 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-} // namespace fp
+}  // namespace fp

@@ -36,4 +36,4 @@ private:
     static inline T* instance_ = nullptr;
 };
 
-} // namespace fp
+}  // namespace fp

@@ -9,10 +9,10 @@ namespace fp {
 
 class Time {
 public:
-    static float FrameTime();     // seconds this frame took (0 before the first frame)
-    static float GameTime();      // seconds of frame time summed since the World began
+    static float FrameTime();  // seconds this frame took (0 before the first frame)
+    static float GameTime();   // seconds of frame time summed since the World began
     static double GameTimeExact();
-    static uint64_t FrameCount(); // frames begun so far; the first frame is 1
+    static uint64_t FrameCount();  // frames begun so far; the first frame is 1
 };
 
-} // namespace fp
+}  // namespace fp

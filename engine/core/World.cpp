@@ -18,7 +18,7 @@ World* gCurrent = nullptr;
 // Teardown rounds: an OnDestroy that keeps making objects cannot hold the
 // World up for ever.
 constexpr int kTeardownRounds = 16;
-} // namespace
+}  // namespace
 
 World::World() {
     Live().push_back(this);
@@ -41,13 +41,15 @@ World::~World() {
     if (!objects_.empty()) {
         Log::Error("World teardown: {} object(s) still being made after {} rounds; removed without OnDestroy",
                    objects_.size(), kTeardownRounds);
-        for (const auto& o : objects_) Remove(*o); // their links read unset all the same
+        for (const auto& o : objects_) Remove(*o);  // their links read unset all the same
     }
     std::erase(Live(), this);
     if (gCurrent == this) gCurrent = Live().empty() ? nullptr : Live().back();
 }
 
-World* World::Current() { return gCurrent; }
+World* World::Current() {
+    return gCurrent;
+}
 
 SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
     auto owned = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
@@ -143,7 +145,7 @@ void World::RunStarts() {
     for (Component* c : pending) {
         if (c->destroyed_ || c->started_) continue;
         if (!c->IsEffective()) {
-            if (!c->Owner().IsDestroying()) pendingStart_.push_back(c); // starts once effective
+            if (!c->Owner().IsDestroying()) pendingStart_.push_back(c);  // starts once effective
             continue;
         }
         c->started_ = true;
@@ -184,7 +186,7 @@ void World::RemoveDestroyed() {
                 for (size_t i = 0; i < o->components_.size(); ++i) {
                     Component& c = *o->components_[i];
                     if (c.destroyed_) continue;
-                    again = true; // look once more for what its callbacks added
+                    again = true;  // look once more for what its callbacks added
                     if (c.enableNotified_) {
                         c.enableNotified_ = false;
                         Guard(c, "OnDisable", [&] { c.OnDisable(); });
@@ -275,11 +277,21 @@ void World::AddService(FrameService& service) {
     }
 }
 
-void World::RemoveService(FrameService& service) { std::erase(services_, &service); }
+void World::RemoveService(FrameService& service) {
+    std::erase(services_, &service);
+}
 
-float Time::FrameTime() { return gCurrent ? gCurrent->FrameTime() : 0.0f; }
-float Time::GameTime() { return gCurrent ? static_cast<float>(gCurrent->GameTime()) : 0.0f; }
-double Time::GameTimeExact() { return gCurrent ? gCurrent->GameTime() : 0.0; }
-uint64_t Time::FrameCount() { return gCurrent ? gCurrent->FrameCount() : 0; }
+float Time::FrameTime() {
+    return gCurrent ? gCurrent->FrameTime() : 0.0f;
+}
+float Time::GameTime() {
+    return gCurrent ? static_cast<float>(gCurrent->GameTime()) : 0.0f;
+}
+double Time::GameTimeExact() {
+    return gCurrent ? gCurrent->GameTime() : 0.0;
+}
+uint64_t Time::FrameCount() {
+    return gCurrent ? gCurrent->FrameCount() : 0;
+}
 
-} // namespace fp
+}  // namespace fp

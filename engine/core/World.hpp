@@ -17,8 +17,8 @@
 #pragma once
 
 #include <chrono>
-#include <exception>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,7 +61,7 @@ public:
     // One frame timed by the real clock; the frame time is capped at
     // maxFrameTime so a stall does not throw objects across the scene.
     void StepRealTime();
-    float maxFrameTime = 0.1f; // seconds
+    float maxFrameTime = 0.1f;  // seconds
 
     float FrameTime() const { return frameTime_; }
     double GameTime() const { return gameTime_; }
@@ -122,7 +122,7 @@ private:
     void Remove(SceneObject& o);
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
-    std::vector<Component*> components_;   // creation order; compacted at frame end
+    std::vector<Component*> components_;  // creation order; compacted at frame end
     std::vector<Component*> pendingStart_;
     std::vector<SceneObject*> destroyQueue_;
     std::vector<FrameService*> services_;
@@ -146,4 +146,4 @@ void World::Guard(Component& c, const char* what, F&& f) {
     }
 }
 
-} // namespace fp
+}  // namespace fp

@@ -40,4 +40,4 @@ inline Vector2 Finger::LastScreenCenter(const std::vector<Finger>& fingers) {
     return sum / static_cast<float>(fingers.size());
 }
 
-} // namespace fp
+}  // namespace fp

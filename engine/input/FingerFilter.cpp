@@ -17,7 +17,9 @@ std::vector<Finger> FingerFilter::Filter(const std::vector<Finger>& fingers) con
     return out;
 }
 
-std::vector<Finger> FingerFilter::Get(const Input& input) const { return Filter(input.Fingers()); }
+std::vector<Finger> FingerFilter::Get(const Input& input) const {
+    return Filter(input.Fingers());
+}
 
 void to_json(nlohmann::json& j, const FingerFilter& f) {
     j = {{"ignoreStartedOverGui", f.ignoreStartedOverGui},
@@ -33,4 +35,4 @@ void from_json(const nlohmann::json& j, FingerFilter& f) {
     f = out;
 }
 
-} // namespace fp
+}  // namespace fp

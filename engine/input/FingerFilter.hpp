@@ -17,7 +17,7 @@ class Input;
 struct FingerFilter {
     bool ignoreStartedOverGui = true;
     bool ignoreLifted = false;
-    int requiredFingerCount = 0;   // 0: any number; otherwise none unless exactly this many pass
+    int requiredFingerCount = 0;  // 0: any number; otherwise none unless exactly this many pass
 
     std::vector<Finger> Get(const Input& input) const;
     std::vector<Finger> Filter(const std::vector<Finger>& fingers) const;
@@ -26,4 +26,4 @@ struct FingerFilter {
 void to_json(nlohmann::json& j, const FingerFilter& f);
 void from_json(const nlohmann::json& j, FingerFilter& f);
 
-} // namespace fp
+}  // namespace fp

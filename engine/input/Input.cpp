@@ -16,10 +16,18 @@ namespace fp {
 
 Input::Input(World& world) : world_(&world) {}
 
-void Input::Press(int finger, Vector2 p) { queue_.push_back({Kind::Press, finger, p}); }
-void Input::Move(int finger, Vector2 p) { queue_.push_back({Kind::Move, finger, p}); }
-void Input::Lift(int finger) { queue_.push_back({Kind::Lift, finger, {}}); }
-void Input::Lift(int finger, Vector2 p) { queue_.push_back({Kind::LiftHere, finger, p}); }
+void Input::Press(int finger, Vector2 p) {
+    queue_.push_back({Kind::Press, finger, p});
+}
+void Input::Move(int finger, Vector2 p) {
+    queue_.push_back({Kind::Move, finger, p});
+}
+void Input::Lift(int finger) {
+    queue_.push_back({Kind::Lift, finger, {}});
+}
+void Input::Lift(int finger, Vector2 p) {
+    queue_.push_back({Kind::LiftHere, finger, p});
+}
 
 void Input::Tap(Vector2 p) {
     const int finger = nextTapFinger_++;
@@ -57,7 +65,9 @@ void Input::RemoveTapListener(int id) {
     std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
 }
 
-bool Input::IsOverUi(Vector2 p) const { return UiLayout::HitTest(*world_, p) != nullptr; }
+bool Input::IsOverUi(Vector2 p) const {
+    return UiLayout::HitTest(*world_, p) != nullptr;
+}
 
 SceneObject* Input::BoxAt(Vector2 p) const {
     const Camera* camera = Camera::Main();
@@ -107,30 +117,30 @@ void Input::BeginFrame() {
     events.swap(queue_);
     for (const Event& e : events) {
         switch (e.kind) {
-        case Kind::Press: {
-            if (Live(e.finger)) {
-                Log::Debug("finger {} pressed while down: taken as a move", e.finger);
-                Live(e.finger)->screenPosition = e.position;
+            case Kind::Press: {
+                if (Live(e.finger)) {
+                    Log::Debug("finger {} pressed while down: taken as a move", e.finger);
+                    Live(e.finger)->screenPosition = e.position;
+                    break;
+                }
+                Finger f;
+                f.index = e.finger;
+                f.screenPosition = f.lastScreenPosition = f.startScreenPosition = e.position;
+                f.down = true;
+                f.startedOverGui = IsOverUi(e.position);
+                fingers_.push_back(f);
                 break;
             }
-            Finger f;
-            f.index = e.finger;
-            f.screenPosition = f.lastScreenPosition = f.startScreenPosition = e.position;
-            f.down = true;
-            f.startedOverGui = IsOverUi(e.position);
-            fingers_.push_back(f);
-            break;
-        }
-        case Kind::Move:
-            if (Finger* f = Live(e.finger)) f->screenPosition = e.position;
-            break;
-        case Kind::Lift:
-        case Kind::LiftHere:
-            if (Finger* f = Live(e.finger)) {
-                if (e.kind == Kind::LiftHere) f->screenPosition = e.position;
-                f->up = true;
-            }
-            break;
+            case Kind::Move:
+                if (Finger* f = Live(e.finger)) f->screenPosition = e.position;
+                break;
+            case Kind::Lift:
+            case Kind::LiftHere:
+                if (Finger* f = Live(e.finger)) {
+                    if (e.kind == Kind::LiftHere) f->screenPosition = e.position;
+                    f->up = true;
+                }
+                break;
         }
     }
 
@@ -182,4 +192,4 @@ void Input::Route(const Finger& finger) {
     std::erase_if(listeners_, [](const Listener& l) { return l.bound && !l.owner; });
 }
 
-} // namespace fp
+}  // namespace fp

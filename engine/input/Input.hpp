@@ -42,7 +42,7 @@ public:
     // --- feeding (applied at the start of the next frame) ---
     void Press(int finger, Vector2 screenPixels);
     void Move(int finger, Vector2 screenPixels);
-    void Lift(int finger);                        // where it last was
+    void Lift(int finger);  // where it last was
     void Lift(int finger, Vector2 screenPixels);
     // Press and lift in the same next frame, with a finger of its own.
     void Tap(Vector2 screenPixels);
@@ -53,7 +53,7 @@ public:
     const Finger* FindFinger(int index) const;
 
     float tapMaxSeconds = 0.5f;
-    float tapMaxMovement = 0.03f;   // fraction of the screen height
+    float tapMaxMovement = 0.03f;  // fraction of the screen height
 
     // Finger-tap event. A listener bound to a component hears nothing while
     // the component is not effective and is dropped once it is gone. The id
@@ -105,7 +105,7 @@ private:
     std::vector<Listener> listeners_;
     TapResult lastTap_;
     int nextListener_ = 1;
-    int nextTapFinger_ = 1 << 20;   // fingers of Tap(), away from real indices
+    int nextTapFinger_ = 1 << 20;  // fingers of Tap(), away from real indices
 };
 
-} // namespace fp
+}  // namespace fp

@@ -16,7 +16,9 @@ std::optional<Vector3> ScreenDepth::TryConvert(Vector2 screenPixels) const {
     return c->ScreenToWorldOnPlane(screenPixels, depth);
 }
 
-Vector3 ScreenDepth::Convert(Vector2 screenPixels) const { return TryConvert(screenPixels).value_or(Vector3{}); }
+Vector3 ScreenDepth::Convert(Vector2 screenPixels) const {
+    return TryConvert(screenPixels).value_or(Vector3{});
+}
 
 Vector3 ScreenDepth::ConvertDelta(Vector2 from, Vector2 to) const {
     const auto a = TryConvert(from);
@@ -43,4 +45,4 @@ void from_json(const nlohmann::json& j, ScreenDepth& d) {
     d = out;
 }
 
-} // namespace fp
+}  // namespace fp

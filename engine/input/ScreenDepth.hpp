@@ -23,7 +23,7 @@ struct ScreenDepth {
 
     Mode mode = Mode::PlaneIntercept;
     float depth = 0;
-    Ref<Camera> camera;   // unset: Camera::Main()
+    Ref<Camera> camera;  // unset: Camera::Main()
 
     // None without a camera or when the ray misses the plane.
     std::optional<Vector3> TryConvert(Vector2 screenPixels) const;
@@ -36,4 +36,4 @@ struct ScreenDepth {
 void to_json(nlohmann::json& j, const ScreenDepth& d);
 void from_json(const nlohmann::json& j, ScreenDepth& d);
 
-} // namespace fp
+}  // namespace fp

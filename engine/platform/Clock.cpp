@@ -12,7 +12,7 @@ State& S() {
     static State s;
     return s;
 }
-} // namespace
+}  // namespace
 
 WallClock::TimePoint WallClock::Now() {
     const State& s = S();
@@ -20,7 +20,9 @@ WallClock::TimePoint WallClock::Now() {
     return std::chrono::system_clock::now() + s.offset;
 }
 
-void WallClock::UseSystem() { S() = State{}; }
+void WallClock::UseSystem() {
+    S() = State{};
+}
 
 void WallClock::Freeze(TimePoint at) {
     S().frozen = true;
@@ -35,6 +37,8 @@ void WallClock::Advance(std::chrono::system_clock::duration by) {
     }
 }
 
-bool WallClock::IsFrozen() { return S().frozen; }
+bool WallClock::IsFrozen() {
+    return S().frozen;
+}
 
-} // namespace fp
+}  // namespace fp

@@ -22,4 +22,4 @@ public:
     static bool IsFrozen();
 };
 
-} // namespace fp
+}  // namespace fp

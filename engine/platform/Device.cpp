@@ -18,7 +18,7 @@ std::string FirstLine(const char* path) {
     }
     return line;
 }
-} // namespace
+}  // namespace
 
 std::string Device::ModelName() {
     static const std::string name = [] {
@@ -33,4 +33,4 @@ std::string Device::ModelName() {
     return name;
 }
 
-} // namespace fp
+}  // namespace fp

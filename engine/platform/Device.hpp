@@ -12,4 +12,4 @@ public:
     static std::string ModelName();
 };
 
-} // namespace fp
+}  // namespace fp

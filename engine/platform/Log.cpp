@@ -34,7 +34,7 @@ std::shared_ptr<spdlog::logger>& Logger() {
     return logger;
 }
 
-} // namespace
+}  // namespace
 
 namespace Log {
 
@@ -49,7 +49,7 @@ void SetConsoleLevel(std::string_view level) {
     Logger()->sinks().front()->set_level(ParseLevel(level));
 }
 
-} // namespace Log
+}  // namespace Log
 
 struct LogCapture::Sink : spdlog::sinks::base_sink<std::mutex> {
     std::vector<LogLine> lines;
@@ -85,7 +85,9 @@ std::vector<std::string> LogCapture::Texts() const {
     return out;
 }
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 bool LogCapture::ContainsPart(std::string_view fragment) const {
     for (const auto& l : Lines()) {
@@ -114,4 +116,4 @@ void LogCapture::Clear() {
     sink_->lines.clear();
 }
 
-} // namespace fp
+}  // namespace fp

@@ -18,9 +18,15 @@ namespace Log {
 
 void Write(LogLevel level, std::string_view text);
 
-inline void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
-inline void Info(std::string_view text) { Write(LogLevel::Info, text); }
-inline void Error(std::string_view text) { Write(LogLevel::Error, text); }
+inline void Debug(std::string_view text) {
+    Write(LogLevel::Debug, text);
+}
+inline void Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+inline void Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 template <class A0, class... A>
 void Debug(fmt::format_string<A0, A...> f, A0&& a0, A&&... a) {
@@ -39,6 +45,6 @@ void Error(fmt::format_string<A0, A...> f, A0&& a0, A&&... a) {
 // taken from FROGPET_LOG, else "info". Capture sinks see every level.
 void SetConsoleLevel(std::string_view level);
 
-} // namespace Log
+}  // namespace Log
 
-} // namespace fp
+}  // namespace fp

@@ -25,9 +25,9 @@ public:
 
     std::vector<LogLine> Lines() const;
     std::vector<std::string> Texts() const;
-    bool Contains(std::string_view text) const;             // an exact line
-    bool ContainsPart(std::string_view fragment) const;     // a line holding it
-    size_t Count(std::string_view text) const;              // exact lines
+    bool Contains(std::string_view text) const;          // an exact line
+    bool ContainsPart(std::string_view fragment) const;  // a line holding it
+    size_t Count(std::string_view text) const;           // exact lines
     bool HasError() const;
     void Clear();
 
@@ -37,4 +37,4 @@ private:
     std::shared_ptr<Sink> sink_;
 };
 
-} // namespace fp
+}  // namespace fp

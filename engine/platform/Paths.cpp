@@ -31,7 +31,7 @@ const char* Env(const char* name) {
     const char* v = std::getenv(name);
     return v && *v ? v : nullptr;
 }
-} // namespace
+}  // namespace
 
 fs::path Paths::StorageFolder() {
     fs::path folder;
@@ -57,16 +57,19 @@ fs::path Paths::PackageFolder() {
     return FROGPET_DEFAULT_PACKAGE_DIR;
 }
 
-void Paths::SetStorageFolder(fs::path folder) { StorageOverride() = std::move(folder); }
-void Paths::SetPackageFolder(fs::path folder) { PackageOverride() = std::move(folder); }
+void Paths::SetStorageFolder(fs::path folder) {
+    StorageOverride() = std::move(folder);
+}
+void Paths::SetPackageFolder(fs::path folder) {
+    PackageOverride() = std::move(folder);
+}
 void Paths::Reset() {
     StorageOverride().reset();
     PackageOverride().reset();
 }
 
 std::optional<fs::path> Paths::Confine(const fs::path& base, std::string_view relative) {
-    if (relative.empty() || relative.front() == '/' ||
-        relative.find('\0') != std::string_view::npos ||
+    if (relative.empty() || relative.front() == '/' || relative.find('\0') != std::string_view::npos ||
         relative.find('\\') != std::string_view::npos) {
         return std::nullopt;
     }
@@ -140,4 +143,4 @@ bool WriteFileAtomically(const fs::path& path, std::string_view bytes, std::stri
     return true;
 }
 
-} // namespace fp
+}  // namespace fp

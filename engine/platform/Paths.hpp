@@ -43,4 +43,4 @@ public:
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::string* error = nullptr);
 
-} // namespace fp
+}  // namespace fp

@@ -14,7 +14,7 @@ namespace fp {
 
 namespace {
 struct Cache {
-    std::optional<std::filesystem::path> file; // the file the values came from
+    std::optional<std::filesystem::path> file;  // the file the values came from
     std::map<std::string, int, std::less<>> values;
 };
 Cache& GetCache() {
@@ -49,7 +49,7 @@ void Save() {
         Log::Error("settings not saved: {}", error);
     }
 }
-} // namespace
+}  // namespace
 
 int Prefs::GetInt(std::string_view key, int fallback) {
     auto& v = Values();
@@ -75,6 +75,8 @@ void Prefs::DeleteKey(std::string_view key) {
     Save();
 }
 
-void Prefs::Reload() { GetCache().file.reset(); }
+void Prefs::Reload() {
+    GetCache().file.reset();
+}
 
-} // namespace fp
+}  // namespace fp

@@ -20,4 +20,4 @@ public:
     static constexpr const char* kFileName = "settings.json";
 };
 
-} // namespace fp
+}  // namespace fp

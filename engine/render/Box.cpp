@@ -21,4 +21,4 @@ Rect Box::WorldRect() const {
     return {c.x - w / 2, c.y - h / 2, w, h};
 }
 
-} // namespace fp
+}  // namespace fp

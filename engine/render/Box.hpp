@@ -15,8 +15,8 @@ namespace fp {
 
 class Box : public Component {
 public:
-    Vector2 size{1, 1};   // world units at scale 1
-    Vector2 offset{};     // centre offset from the object, world units at scale 1
+    Vector2 size{1, 1};  // world units at scale 1
+    Vector2 offset{};    // centre offset from the object, world units at scale 1
 
     void Fields(FieldBinder& f) override;
 
@@ -24,4 +24,4 @@ public:
     bool ContainsWorldPoint(Vector2 p) const { return WorldRect().Contains(p); }
 };
 
-} // namespace fp
+}  // namespace fp

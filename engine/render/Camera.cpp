@@ -16,7 +16,7 @@ std::vector<Camera*>& Cameras() {
     static std::vector<Camera*> list;
     return list;
 }
-} // namespace
+}  // namespace
 
 void Camera::Fields(FieldBinder& f) {
     f("orthographicSize", orthographicSize);
@@ -25,8 +25,12 @@ void Camera::Fields(FieldBinder& f) {
     f("backgroundColor", backgroundColor);
 }
 
-void Camera::OnEnable() { Cameras().push_back(this); }
-void Camera::OnDisable() { std::erase(Cameras(), this); }
+void Camera::OnEnable() {
+    Cameras().push_back(this);
+}
+void Camera::OnDisable() {
+    std::erase(Cameras(), this);
+}
 
 Camera* Camera::Main() {
     World* world = World::Current();
@@ -44,7 +48,9 @@ float Camera::HalfHeight() const {
     return std::isfinite(orthographicSize) && orthographicSize > 0 ? orthographicSize : 5.0f;
 }
 
-Vector3 Camera::Position() const { return Owner().WorldPosition(); }
+Vector3 Camera::Position() const {
+    return Owner().WorldPosition();
+}
 
 Vector2 Camera::ViewSize() const {
     const Vector2 screen = Screen::Size();
@@ -60,7 +66,9 @@ Affine2 Camera::WorldToScreenMap() const {
             {pixelsPerUnit, pixelsPerUnit}};
 }
 
-Vector2 Camera::WorldToScreen(Vector3 world) const { return WorldToScreenMap().Apply(world.XY()); }
+Vector2 Camera::WorldToScreen(Vector3 world) const {
+    return WorldToScreenMap().Apply(world.XY());
+}
 
 Vector3 Camera::ScreenToWorld(Vector2 screenPixels, float distance) const {
     const Vector2 screen = Screen::Size();
@@ -76,8 +84,8 @@ std::optional<Vector3> Camera::ScreenToWorldOnPlane(Vector2 screenPixels, float 
     // plane in front of the camera and none behind it.
     const Vector3 origin = ScreenToWorld(screenPixels, 0);
     const float t = planeZ - origin.z;
-    if (!(t >= 0)) return std::nullopt; // behind the camera, or not a number
+    if (!(t >= 0)) return std::nullopt;  // behind the camera, or not a number
     return Vector3{origin.x, origin.y, planeZ};
 }
 
-} // namespace fp
+}  // namespace fp

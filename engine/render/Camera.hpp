@@ -53,4 +53,4 @@ private:
     float HalfHeight() const;
 };
 
-} // namespace fp
+}  // namespace fp

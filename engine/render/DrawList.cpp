@@ -25,10 +25,12 @@ std::vector<DrawItem> DrawList::Collect(const World& world) {
         for (const auto& c : world.FindComponents<Component>()) {
             if (!c->IsEffective()) continue;
             if (auto* p = dynamic_cast<PictureRenderer*>(c); p && p->picture) {
-                scene.push_back({{DrawItem::Kind::Picture, p, view, p->WorldRect()}, p->order,
+                scene.push_back({{DrawItem::Kind::Picture, p, view, p->WorldRect()},
+                                 p->order,
                                  p->Owner().WorldPosition().z});
             } else if (auto* m = dynamic_cast<MeshDisplay*>(c); m && m->mesh) {
-                scene.push_back({{DrawItem::Kind::Mesh, m, view, {}}, m->order, m->Owner().WorldPosition().z});
+                scene.push_back(
+                    {{DrawItem::Kind::Mesh, m, view, {}}, m->order, m->Owner().WorldPosition().z});
             }
         }
         std::stable_sort(scene.begin(), scene.end(), [](const Scene& a, const Scene& b) {
@@ -42,15 +44,18 @@ std::vector<DrawItem> DrawList::Collect(const World& world) {
         for (const auto& c : o.Components()) {
             if (!c->IsEffective()) continue;
             DrawItem::Kind kind;
-            if (dynamic_cast<Image*>(c.get())) kind = DrawItem::Kind::Image;
-            else if (dynamic_cast<Label*>(c.get())) kind = DrawItem::Kind::Label;
-            else continue;
+            if (dynamic_cast<Image*>(c.get()))
+                kind = DrawItem::Kind::Image;
+            else if (dynamic_cast<Label*>(c.get()))
+                kind = DrawItem::Kind::Label;
+            else
+                continue;
             if (!map) map = UiLayout::ToScreen(o);
-            if (!map) return; // a world root with no camera
+            if (!map) return;  // a world root with no camera
             items.push_back({kind, c.get(), *map, UiLayout::LocalRect(o)});
         }
     });
     return items;
 }
 
-} // namespace fp
+}  // namespace fp

@@ -36,4 +36,4 @@ public:
     static std::vector<DrawItem> Collect(const World& world);
 };
 
-} // namespace fp
+}  // namespace fp

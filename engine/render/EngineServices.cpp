@@ -17,7 +17,7 @@ std::vector<std::pair<const World*, EngineServices*>>& Registry() {
     static std::vector<std::pair<const World*, EngineServices*>> r;
     return r;
 }
-} // namespace
+}  // namespace
 
 EngineServices::EngineServices(World& world)
     : world_(&world),
@@ -52,7 +52,9 @@ EngineServices* EngineServices::Current() {
     return w ? Of(*w) : nullptr;
 }
 
-void EngineServices::AfterStarts(World&) { input_->BeginFrame(); }
+void EngineServices::AfterStarts(World&) {
+    input_->BeginFrame();
+}
 
 void EngineServices::OnWorldEnding(World&) {
     if (!installed_) return;
@@ -60,6 +62,8 @@ void EngineServices::OnWorldEnding(World&) {
     std::erase_if(Registry(), [this](const auto& e) { return e.second == this; });
 }
 
-void EngineServices::Advance(World&, float frameTime) { tweens_->Advance(frameTime); }
+void EngineServices::Advance(World&, float frameTime) {
+    tweens_->Advance(frameTime);
+}
 
-} // namespace fp
+}  // namespace fp

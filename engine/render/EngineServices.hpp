@@ -58,4 +58,4 @@ private:
     std::unique_ptr<AudioSystem> audio_;
 };
 
-} // namespace fp
+}  // namespace fp

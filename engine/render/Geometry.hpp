@@ -10,8 +10,8 @@
 namespace fp {
 
 struct Rect {
-    float x = 0;       // left edge (minimum x)
-    float y = 0;       // bottom edge (minimum y)
+    float x = 0;  // left edge (minimum x)
+    float y = 0;  // bottom edge (minimum y)
     float width = 0;
     float height = 0;
 
@@ -47,4 +47,4 @@ struct Affine2 {
     constexpr bool operator==(const Affine2&) const = default;
 };
 
-} // namespace fp
+}  // namespace fp

@@ -17,4 +17,4 @@ bool Mesh::IsValid() const {
     return true;
 }
 
-} // namespace fp
+}  // namespace fp

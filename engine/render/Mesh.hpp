@@ -25,4 +25,4 @@ public:
     size_t TriangleCount() const { return triangles.size() / 3; }
 };
 
-} // namespace fp
+}  // namespace fp

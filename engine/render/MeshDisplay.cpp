@@ -17,4 +17,4 @@ Vector3 MeshDisplay::WorldVertex(Vector3 local) const {
     return Owner().WorldPosition() + local.Scaled(Owner().WorldScale());
 }
 
-} // namespace fp
+}  // namespace fp

@@ -27,4 +27,4 @@ public:
     Vector3 WorldVertex(Vector3 local) const;
 };
 
-} // namespace fp
+}  // namespace fp

@@ -20,7 +20,8 @@ Picture::Picture(std::string path, std::string file, Rect pixelRect, float pixel
     : path_(std::move(path)),
       file_(std::move(file)),
       rect_(pixelRect),
-      pixelsPerUnit_(std::isfinite(pixelsPerUnit) && pixelsPerUnit > 0 ? pixelsPerUnit : kDefaultPixelsPerUnit),
+      pixelsPerUnit_(std::isfinite(pixelsPerUnit) && pixelsPerUnit > 0 ? pixelsPerUnit
+                                                                       : kDefaultPixelsPerUnit),
       pivot_(pivot) {}
 
 namespace {
@@ -50,13 +51,20 @@ std::optional<float> ParseLength(std::string_view s) {
     if (!v) return std::nullopt;
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
     float perUnit = 0;
-    if (s.empty() || s == "px") perUnit = 1;
-    else if (s == "pt") perUnit = 96.0f / 72.0f;
-    else if (s == "pc") perUnit = 16;
-    else if (s == "mm") perUnit = 96.0f / 25.4f;
-    else if (s == "cm") perUnit = 96.0f / 2.54f;
-    else if (s == "in") perUnit = 96;
-    else return std::nullopt;
+    if (s.empty() || s == "px")
+        perUnit = 1;
+    else if (s == "pt")
+        perUnit = 96.0f / 72.0f;
+    else if (s == "pc")
+        perUnit = 16;
+    else if (s == "mm")
+        perUnit = 96.0f / 25.4f;
+    else if (s == "cm")
+        perUnit = 96.0f / 2.54f;
+    else if (s == "in")
+        perUnit = 96;
+    else
+        return std::nullopt;
     return *v * perUnit;
 }
 
@@ -82,7 +90,8 @@ std::optional<std::string_view> RootSvgTag(std::string_view text) {
         }
         if (!rest.starts_with("<svg") || rest.size() < 5) return std::nullopt;
         const char next = rest[4];
-        if (!std::isspace(static_cast<unsigned char>(next)) && next != '>' && next != '/') return std::nullopt;
+        if (!std::isspace(static_cast<unsigned char>(next)) && next != '>' && next != '/')
+            return std::nullopt;
         // The tag ends at the first '>' outside a quoted value.
         char quote = 0;
         for (size_t i = 4; i < rest.size(); ++i) {
@@ -108,18 +117,19 @@ std::map<std::string, std::string, std::less<>> ParseAttributes(std::string_view
     while (true) {
         skipSpace();
         const size_t nameStart = i;
-        while (i < tag.size() && tag[i] != '=' && tag[i] != '/' && !std::isspace(static_cast<unsigned char>(tag[i])))
+        while (i < tag.size() && tag[i] != '=' && tag[i] != '/' &&
+               !std::isspace(static_cast<unsigned char>(tag[i])))
             ++i;
         if (i == nameStart) {
             if (i < tag.size()) {
-                ++i; // a stray '/' or '='
+                ++i;  // a stray '/' or '='
                 continue;
             }
             break;
         }
         const std::string name(tag.substr(nameStart, i - nameStart));
         skipSpace();
-        if (i >= tag.size() || tag[i] != '=') continue; // an attribute without a value
+        if (i >= tag.size() || tag[i] != '=') continue;  // an attribute without a value
         ++i;
         skipSpace();
         if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) break;
@@ -146,7 +156,8 @@ std::optional<Header> ReadSvgHeader(std::string_view text) {
     std::optional<float> ht = attr("height") ? ParseLength(*attr("height")) : std::nullopt;
     if ((!w || !ht) && attr("viewBox")) {
         std::string box(*attr("viewBox"));
-        for (char& c : box) if (c == ',') c = ' ';
+        for (char& c : box)
+            if (c == ',') c = ' ';
         std::string_view s(box);
         auto x = ParseNumber(s), y = ParseNumber(s), vw = ParseNumber(s), vh = ParseNumber(s);
         if (x && y && vw && vh) {
@@ -163,7 +174,8 @@ std::optional<Header> ReadSvgHeader(std::string_view text) {
     }
     if (auto pivot = attr("data-pivot")) {
         std::string p(*pivot);
-        for (char& c : p) if (c == ',') c = ' ';
+        for (char& c : p)
+            if (c == ',') c = ' ';
         std::string_view s(p);
         auto px = ParseNumber(s), py = ParseNumber(s);
         if (px && py) h.pivot = {*px, *py};
@@ -205,7 +217,7 @@ std::map<std::string, std::shared_ptr<Picture>, std::less<>>& Cache() {
     return c;
 }
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<Picture> Pictures::Load(std::string_view path) {
     const auto resolved = Assets::Resolve(path, {".svg", ".png"});
@@ -224,14 +236,16 @@ std::shared_ptr<Picture> Pictures::Load(std::string_view path) {
         Log::Error("picture {} has no readable size", std::string(path));
         return nullptr;
     }
-    auto picture = std::make_shared<Picture>(std::string(path), file,
-                                             Rect{0, 0, header->size.x, header->size.y},
-                                             header->pixelsPerUnit, header->pivot);
+    auto picture =
+        std::make_shared<Picture>(std::string(path), file, Rect{0, 0, header->size.x, header->size.y},
+                                  header->pixelsPerUnit, header->pivot);
     cache.emplace(file, picture);
     return picture;
 }
 
-void Pictures::ClearCache() { Cache().clear(); }
+void Pictures::ClearCache() {
+    Cache().clear();
+}
 
 void to_json(nlohmann::json& j, const std::shared_ptr<Picture>& picture) {
     j = picture ? nlohmann::json(picture->Path()) : nlohmann::json(nullptr);
@@ -247,4 +261,4 @@ void from_json(const nlohmann::json& j, std::shared_ptr<Picture>& picture) {
     if (!picture) Log::Debug("no picture {}", j.get_ref<const std::string&>());
 }
 
-} // namespace fp
+}  // namespace fp

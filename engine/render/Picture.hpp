@@ -30,14 +30,14 @@ public:
     static constexpr float kDefaultPixelsPerUnit = 100;
 
     // For pictures made in code (tests); `file` may be empty.
-    Picture(std::string path, std::string file, Rect pixelRect,
-            float pixelsPerUnit = kDefaultPixelsPerUnit, Vector2 pivot = {0.5f, 0.5f});
+    Picture(std::string path, std::string file, Rect pixelRect, float pixelsPerUnit = kDefaultPixelsPerUnit,
+            Vector2 pivot = {0.5f, 0.5f});
 
-    const std::string& Path() const { return path_; }   // resource path
-    const std::string& File() const { return file_; }   // the file it came from
-    const Rect& PixelRect() const { return rect_; }     // pixels
+    const std::string& Path() const { return path_; }  // resource path
+    const std::string& File() const { return file_; }  // the file it came from
+    const Rect& PixelRect() const { return rect_; }    // pixels
     float PixelsPerUnit() const { return pixelsPerUnit_; }
-    Vector2 Pivot() const { return pivot_; }            // 0..1 of the rectangle
+    Vector2 Pivot() const { return pivot_; }  // 0..1 of the rectangle
     Vector2 PixelSize() const { return rect_.Size(); }
     // Rectangle size over pixels per unit: the picture's size in world units
     // at scale 1.
@@ -63,4 +63,4 @@ public:
 void to_json(nlohmann::json& j, const std::shared_ptr<Picture>& picture);
 void from_json(const nlohmann::json& j, std::shared_ptr<Picture>& picture);
 
-} // namespace fp
+}  // namespace fp

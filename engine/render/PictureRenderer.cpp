@@ -32,4 +32,4 @@ Rect PictureRenderer::WorldRect() const {
     return {left, bottom, w, h};
 }
 
-} // namespace fp
+}  // namespace fp

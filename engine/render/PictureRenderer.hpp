@@ -19,8 +19,8 @@ public:
     std::shared_ptr<Picture> picture;  // none draws nothing
     bool flipX = false;                // mirrored left-right about the pivot
     bool flipY = false;
-    int order = 0;                     // drawing order; higher on top
-    Color color{};                     // tint and opacity, 0..1
+    int order = 0;  // drawing order; higher on top
+    Color color{};  // tint and opacity, 0..1
 
     void Fields(FieldBinder& f) override;
 
@@ -29,4 +29,4 @@ public:
     Rect WorldRect() const;
 };
 
-} // namespace fp
+}  // namespace fp

@@ -34,4 +34,4 @@ void RegisterEngineComponents() {
     ComponentRegistry::Add<Slider>("Slider");
 }
 
-} // namespace fp
+}  // namespace fp

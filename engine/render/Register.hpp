@@ -9,4 +9,4 @@ namespace fp {
 
 void RegisterEngineComponents();
 
-} // namespace fp
+}  // namespace fp

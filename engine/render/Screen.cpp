@@ -12,12 +12,20 @@ constexpr int kDefaultHeight = 1920;
 int gWidth = kDefaultWidth;
 int gHeight = kDefaultHeight;
 float gDpi = 0;
-} // namespace
+}  // namespace
 
-int Screen::Width() { return gWidth; }
-int Screen::Height() { return gHeight; }
-Vector2 Screen::Size() { return {static_cast<float>(gWidth), static_cast<float>(gHeight)}; }
-float Screen::Dpi() { return gDpi; }
+int Screen::Width() {
+    return gWidth;
+}
+int Screen::Height() {
+    return gHeight;
+}
+Vector2 Screen::Size() {
+    return {static_cast<float>(gWidth), static_cast<float>(gHeight)};
+}
+float Screen::Dpi() {
+    return gDpi;
+}
 
 void Screen::SetSize(int width, int height) {
     if (width < 1 || height < 1) {
@@ -28,7 +36,9 @@ void Screen::SetSize(int width, int height) {
     gHeight = height;
 }
 
-void Screen::SetDpi(float dpi) { gDpi = std::isfinite(dpi) && dpi > 0 ? dpi : 0; }
+void Screen::SetDpi(float dpi) {
+    gDpi = std::isfinite(dpi) && dpi > 0 ? dpi : 0;
+}
 
 void Screen::Reset() {
     gWidth = kDefaultWidth;
@@ -36,4 +46,4 @@ void Screen::Reset() {
     gDpi = 0;
 }
 
-} // namespace fp
+}  // namespace fp

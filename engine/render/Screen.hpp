@@ -9,9 +9,9 @@ namespace fp {
 
 class Screen {
 public:
-    static int Width();   // pixels
-    static int Height();  // pixels
-    static Vector2 Size(); // (Width, Height) as floats
+    static int Width();     // pixels
+    static int Height();    // pixels
+    static Vector2 Size();  // (Width, Height) as floats
     // Dots per inch of the display; 0 when unknown.
     static float Dpi();
 
@@ -23,4 +23,4 @@ public:
     static void Reset();
 };
 
-} // namespace fp
+}  // namespace fp

@@ -31,7 +31,7 @@ namespace fp {
 
 struct NextFrame {};
 struct Seconds {
-    float value = 0; // seconds of frame time
+    float value = 0;  // seconds of frame time
 };
 struct WaitUntil {
     std::function<bool()> test;
@@ -54,11 +54,11 @@ struct SuspendAlways {
 
 struct RoutinePromise {
     WaitKind wait = WaitKind::None;
-    double seconds = 0;         // target of a Seconds wait
-    double elapsed = 0;         // frame time summed since the wait began
-    uint64_t beganFrame = 0;    // frame in which the current wait began
-    std::function<bool()> test; // WaitUntil
-    RoutineFrame child{};       // nested routine handed over by co_await
+    double seconds = 0;          // target of a Seconds wait
+    double elapsed = 0;          // frame time summed since the wait began
+    uint64_t beganFrame = 0;     // frame in which the current wait began
+    std::function<bool()> test;  // WaitUntil
+    RoutineFrame child{};        // nested routine handed over by co_await
     std::exception_ptr error;
 
     Routine get_return_object() noexcept;
@@ -85,7 +85,7 @@ struct RoutinePromise {
     SuspendAlways await_transform(Routine&& nested) noexcept;
 };
 
-} // namespace detail
+}  // namespace detail
 
 class Routine {
 public:
@@ -135,6 +135,6 @@ inline SuspendAlways RoutinePromise::await_transform(Routine&& nested) noexcept 
     child = nested.Release();
     return {};
 }
-} // namespace detail
+}  // namespace detail
 
-} // namespace fp
+}  // namespace fp

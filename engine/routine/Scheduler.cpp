@@ -31,7 +31,7 @@ struct WalkGuard {
     explicit WalkGuard(int& d) : depth(d) { ++depth; }
     ~WalkGuard() { --depth; }
 };
-} // namespace
+}  // namespace
 
 Scheduler::~Scheduler() {
     for (Entry& e : entries_) {
@@ -78,23 +78,22 @@ bool Scheduler::Resume(Entry& e, uint64_t frame) {
         top.promise().wait = detail::WaitKind::None;
         top.resume();
         if (e.dead) {
-            return false; // stopped from inside itself
+            return false;  // stopped from inside itself
         }
         if (top.done()) {
             if (top.promise().error) {
-                Log::Error("{} routine failed: {}", e.owner->TypeName(),
-                           Describe(top.promise().error));
+                Log::Error("{} routine failed: {}", e.owner->TypeName(), Describe(top.promise().error));
                 e.dead = true;
                 return false;
             }
             top.destroy();
             e.stack.pop_back();
-            continue; // the awaiting routine goes on in this frame
+            continue;  // the awaiting routine goes on in this frame
         }
         detail::RoutinePromise& p = top.promise();
         if (p.wait == detail::WaitKind::Child) {
             e.stack.push_back(std::exchange(p.child, {}));
-            continue; // a nested routine starts at once
+            continue;  // a nested routine starts at once
         }
         p.beganFrame = frame;
         return true;
@@ -111,36 +110,36 @@ void Scheduler::Advance(float frameTime, uint64_t frame) {
             Entry& e = entries_[i];
             if (e.dead || e.stack.empty() || !HandleTable::IsLive(e.ownerHandle) ||
                 e.owner->Owner().IsDestroying()) {
-                continue; // an object on its way out runs nothing more
+                continue;  // an object on its way out runs nothing more
             }
             detail::RoutinePromise& p = e.stack.back().promise();
             if (p.beganFrame >= frame) {
-                continue; // began this frame: waits count from the next one
+                continue;  // began this frame: waits count from the next one
             }
             bool ready = false;
             switch (p.wait) {
-            case detail::WaitKind::NextFrame:
-                ready = true;
-                break;
-            case detail::WaitKind::Seconds:
-                p.elapsed += frameTime;
-                ready = p.elapsed + kWaitSlack >= p.seconds;
-                break;
-            case detail::WaitKind::Until:
-                try {
-                    ready = !p.test || p.test();
-                } catch (const std::exception& ex) {
-                    Log::Error("{} routine failed: {}", e.owner->TypeName(), ex.what());
-                    e.dead = true;
-                } catch (...) {
-                    Log::Error("{} routine failed: unknown failure", e.owner->TypeName());
-                    e.dead = true;
-                }
-                break;
-            case detail::WaitKind::None:
-            case detail::WaitKind::Child:
-                ready = true;
-                break;
+                case detail::WaitKind::NextFrame:
+                    ready = true;
+                    break;
+                case detail::WaitKind::Seconds:
+                    p.elapsed += frameTime;
+                    ready = p.elapsed + kWaitSlack >= p.seconds;
+                    break;
+                case detail::WaitKind::Until:
+                    try {
+                        ready = !p.test || p.test();
+                    } catch (const std::exception& ex) {
+                        Log::Error("{} routine failed: {}", e.owner->TypeName(), ex.what());
+                        e.dead = true;
+                    } catch (...) {
+                        Log::Error("{} routine failed: unknown failure", e.owner->TypeName());
+                        e.dead = true;
+                    }
+                    break;
+                case detail::WaitKind::None:
+                case detail::WaitKind::Child:
+                    ready = true;
+                    break;
             }
             if (ready && !e.dead) {
                 Resume(e, frame);
@@ -213,8 +212,8 @@ bool Scheduler::IsRunning(RoutineToken token) const {
                        [&](const Entry& e) { return e.id == token.id && !e.dead; });
 }
 
-void Scheduler::Invoke(Component& owner, std::string name, float seconds,
-                       std::function<void()> call, uint64_t frame) {
+void Scheduler::Invoke(Component& owner, std::string name, float seconds, std::function<void()> call,
+                       uint64_t frame) {
     Call& c = calls_.emplace_back();
     c.owner = &owner;
     c.ownerHandle = owner.GetHandle();
@@ -234,9 +233,8 @@ void Scheduler::CancelInvoke(const Component& owner, std::string_view name) {
 }
 
 bool Scheduler::IsInvoking(const Component& owner, std::string_view name) const {
-    return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
-        return c.owner == &owner && c.name == name && !c.dead;
-    });
+    return std::any_of(calls_.begin(), calls_.end(),
+                       [&](const Call& c) { return c.owner == &owner && c.name == name && !c.dead; });
 }
 
 void Scheduler::RemoveOwner(const Component& owner) {
@@ -258,4 +256,4 @@ size_t Scheduler::RoutineCount() const {
         std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; }));
 }
 
-} // namespace fp
+}  // namespace fp

@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <deque>
 #include <vector>
 
 #include "engine/core/Handle.hpp"
@@ -50,7 +50,7 @@ private:
         uint64_t id = 0;
         Component* owner = nullptr;
         Handle ownerHandle{};
-        std::vector<detail::RoutineFrame> stack; // nested routines, innermost last
+        std::vector<detail::RoutineFrame> stack;  // nested routines, innermost last
         bool dead = false;
     };
     struct Call {
@@ -73,7 +73,7 @@ private:
     std::deque<Entry> entries_;  // deque: starting a routine mid-walk keeps references valid
     std::deque<Call> calls_;
     uint64_t nextId_ = 1;
-    int walking_ = 0; // >0 while Advance walks the lists: removal only marks
+    int walking_ = 0;  // >0 while Advance walks the lists: removal only marks
 };
 
-} // namespace fp
+}  // namespace fp

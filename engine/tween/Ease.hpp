@@ -9,12 +9,18 @@ namespace fp {
 
 enum class Ease : uint8_t {
     Linear,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InSine, OutSine, InOutSine,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InSine,
+    OutSine,
+    InOutSine,
     OutBack,  // overshoots past 1, then settles
 };
 
 float Evaluate(Ease ease, float t);
 
-} // namespace fp
+}  // namespace fp

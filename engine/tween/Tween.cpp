@@ -35,7 +35,7 @@ void SequenceState::GoTo(double time) {
             const auto callback = items[i].callback;
             RunHook(*this, callback, std::max(0.0, local - items[i].at));
         }
-        if (done || killed) return; // a hook ended the sequence
+        if (done || killed) return;  // a hook ended the sequence
     }
     if (local + kSlack >= length) {
         done = true;
@@ -43,10 +43,14 @@ void SequenceState::GoTo(double time) {
     }
 }
 
-} // namespace detail
+}  // namespace detail
 
-bool Tween::IsActive() const { return state_ && state_->Active(); }
-bool Tween::IsComplete() const { return state_ && state_->done; }
+bool Tween::IsActive() const {
+    return state_ && state_->Active();
+}
+bool Tween::IsComplete() const {
+    return state_ && state_->done;
+}
 
 void Tween::Kill(bool complete) {
     if (!state_ || state_->done || state_->killed) return;
@@ -54,8 +58,12 @@ void Tween::Kill(bool complete) {
     state_->killed = true;
 }
 
-float Tween::Duration() const { return state_ ? static_cast<float>(state_->Length()) : 0.0f; }
-float Tween::Elapsed() const { return state_ ? static_cast<float>(state_->elapsed) : 0.0f; }
+float Tween::Duration() const {
+    return state_ ? static_cast<float>(state_->Length()) : 0.0f;
+}
+float Tween::Elapsed() const {
+    return state_ ? static_cast<float>(state_->elapsed) : 0.0f;
+}
 
 void Tween::SetDelayImpl(float seconds) {
     if (state_) state_->delay = std::isfinite(seconds) && seconds > 0 ? seconds : 0.0f;
@@ -127,4 +135,4 @@ Sequence& Sequence::AppendCallback(std::function<void()> callback) {
     return *this;
 }
 
-} // namespace fp
+}  // namespace fp

@@ -108,4 +108,4 @@ extern template class TweenOf<Vector2>;
 extern template class TweenOf<Vector3>;
 extern template class TweenOf<Color>;
 
-} // namespace fp
+}  // namespace fp

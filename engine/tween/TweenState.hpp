@@ -21,8 +21,12 @@ namespace detail {
 // Summed frame times reach a duration when within this of it, as waits do.
 inline constexpr double kSlack = 1e-6;
 
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-inline Vector2 Lerp(Vector2 a, Vector2 b, float t) { return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t)}; }
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline Vector2 Lerp(Vector2 a, Vector2 b, float t) {
+    return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t)};
+}
 inline Vector3 Lerp(Vector3 a, Vector3 b, float t) {
     return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t)};
 }
@@ -36,16 +40,16 @@ public:
 
     Handle target{};
     HandleTable::Kind kind = HandleTable::Kind::Object;
-    Tweens* runner = nullptr;       // nullptr once the runner is gone
-    float delay = 0;                // seconds
+    Tweens* runner = nullptr;  // nullptr once the runner is gone
+    float delay = 0;           // seconds
     std::function<void()> onComplete;
-    double elapsed = 0;             // seconds run, delay included (top level only)
+    double elapsed = 0;  // seconds run, delay included (top level only)
     uint64_t madeFrame = 0;
-    double carry = 0;               // leftover time handed over at its making
+    double carry = 0;  // leftover time handed over at its making
     bool started = false;
     bool done = false;
     bool killed = false;
-    bool nested = false;            // owned by a sequence
+    bool nested = false;  // owned by a sequence
 
     bool TargetLive() const { return HandleTable::Resolve(target, kind) != nullptr; }
     bool Active() const { return !done && !killed && TargetLive(); }
@@ -68,7 +72,7 @@ public:
     std::function<void(const T&)> set;
     T start{};
     T end{};
-    float duration = 0;             // seconds
+    float duration = 0;  // seconds
     Ease ease = Ease::OutQuad;
     bool hasFrom = false;
 
@@ -97,12 +101,12 @@ public:
     struct Item {
         std::shared_ptr<TweenState> tween;  // or a callback
         std::function<void()> callback;
-        double at = 0;                      // seconds from the sequence's start
+        double at = 0;  // seconds from the sequence's start
         bool fired = false;
     };
     std::vector<Item> items;
-    double length = 0;       // seconds, without the sequence's own delay
-    double lastAt = 0;       // start of the last appended tween: where Join goes
+    double length = 0;  // seconds, without the sequence's own delay
+    double lastAt = 0;  // start of the last appended tween: where Join goes
 
     double Length() const override { return delay + length; }
     void GoTo(double time) override;
@@ -116,5 +120,5 @@ public:
     }
 };
 
-} // namespace detail
-} // namespace fp
+}  // namespace detail
+}  // namespace fp

@@ -128,15 +128,17 @@ template <class T>
 std::function<void(const T&)> Writer(T& field) {
     return [&field](const T& v) { field = v; };
 }
-} // namespace
+}  // namespace
 
 template <class T>
 TweenOf<T> Tweens::To(Component& target, T& field, std::type_identity_t<T> end, float seconds) {
-    return Make<T>(target.GetHandle(), kComponent, target.GetWorld(), Reader(field), Writer(field), end, seconds);
+    return Make<T>(target.GetHandle(), kComponent, target.GetWorld(), Reader(field), Writer(field), end,
+                   seconds);
 }
 template <class T>
 TweenOf<T> Tweens::To(SceneObject& target, T& field, std::type_identity_t<T> end, float seconds) {
-    return Make<T>(target.GetHandle(), kObject, target.GetWorld(), Reader(field), Writer(field), end, seconds);
+    return Make<T>(target.GetHandle(), kObject, target.GetWorld(), Reader(field), Writer(field), end,
+                   seconds);
 }
 template <class T>
 TweenOf<T> Tweens::To(Component& target, std::function<T()> get, std::function<void(const T&)> set, T end,
@@ -147,14 +149,17 @@ TweenOf<T> Tweens::To(Component& target, std::function<T()> get, std::function<v
 template <class T>
 TweenOf<T> Tweens::To(SceneObject& target, std::function<T()> get, std::function<void(const T&)> set, T end,
                       float seconds) {
-    return Make<T>(target.GetHandle(), kObject, target.GetWorld(), std::move(get), std::move(set), end, seconds);
+    return Make<T>(target.GetHandle(), kObject, target.GetWorld(), std::move(get), std::move(set), end,
+                   seconds);
 }
 
-#define FP_TWEEN_TYPE(T)                                                                                    \
-    template TweenOf<T> Tweens::To<T>(Component&, T&, T, float);                                            \
-    template TweenOf<T> Tweens::To<T>(SceneObject&, T&, T, float);                                          \
-    template TweenOf<T> Tweens::To<T>(Component&, std::function<T()>, std::function<void(const T&)>, T, float); \
-    template TweenOf<T> Tweens::To<T>(SceneObject&, std::function<T()>, std::function<void(const T&)>, T, float);
+#define FP_TWEEN_TYPE(T)                                                                                  \
+    template TweenOf<T> Tweens::To<T>(Component&, T&, T, float);                                          \
+    template TweenOf<T> Tweens::To<T>(SceneObject&, T&, T, float);                                        \
+    template TweenOf<T> Tweens::To<T>(Component&, std::function<T()>, std::function<void(const T&)>, T,   \
+                                      float);                                                             \
+    template TweenOf<T> Tweens::To<T>(SceneObject&, std::function<T()>, std::function<void(const T&)>, T, \
+                                      float);
 FP_TWEEN_TYPE(float)
 FP_TWEEN_TYPE(Vector2)
 FP_TWEEN_TYPE(Vector3)
@@ -176,7 +181,9 @@ TweenOf<Vector3> Tweens::Move(SceneObject& target, Vector3 end, float seconds) {
         seconds);
 }
 
-Sequence Tweens::NewSequence(SceneObject& target) { return MakeSequence(target.GetHandle(), kObject, target.GetWorld()); }
+Sequence Tweens::NewSequence(SceneObject& target) {
+    return MakeSequence(target.GetHandle(), kObject, target.GetWorld());
+}
 Sequence Tweens::NewSequence(Component& target) {
     return MakeSequence(target.GetHandle(), kComponent, target.GetWorld());
 }
@@ -212,4 +219,4 @@ int Tweens::Kill(const Component& target, bool complete) {
     return KillTarget(target.GetWorld(), target.GetHandle(), complete);
 }
 
-} // namespace fp
+}  // namespace fp

@@ -57,8 +57,8 @@ public:
     static TweenOf<T> To(Component& target, std::function<T()> get, std::function<void(const T&)> set, T end,
                          float seconds);
     template <class T>
-    static TweenOf<T> To(SceneObject& target, std::function<T()> get, std::function<void(const T&)> set, T end,
-                         float seconds);
+    static TweenOf<T> To(SceneObject& target, std::function<T()> get, std::function<void(const T&)> set,
+                         T end, float seconds);
 
     // Shortcuts on an object's transform.
     static TweenOf<Vector3> Scale(SceneObject& target, Vector3 end, float seconds);
@@ -92,7 +92,7 @@ private:
 
     World* world_;
     std::vector<std::shared_ptr<detail::TweenState>> active_;
-    double carry_ = 0;   // seconds left over by the completion hook running now
+    double carry_ = 0;  // seconds left over by the completion hook running now
 };
 
-} // namespace fp
+}  // namespace fp

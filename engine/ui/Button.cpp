@@ -24,7 +24,9 @@ void Button::RemoveTapHandler(int id) {
     std::erase_if(handlers_, [id](const auto& h) { return h.first == id; });
 }
 
-void Button::ClearTapHandlers() { handlers_.clear(); }
+void Button::ClearTapHandlers() {
+    handlers_.clear();
+}
 
 namespace {
 template <class F>
@@ -37,7 +39,7 @@ void Run(const Button& b, F&& f) {
         Log::Error("Button {} tap handler failed: unknown failure", b.Owner().Path());
     }
 }
-} // namespace
+}  // namespace
 
 bool Button::Tap() {
     if (!interactable || !IsEffective()) return false;
@@ -55,4 +57,4 @@ bool Button::Tap() {
     return true;
 }
 
-} // namespace fp
+}  // namespace fp

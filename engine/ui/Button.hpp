@@ -41,4 +41,4 @@ private:
     int nextId_ = 1;
 };
 
-} // namespace fp
+}  // namespace fp

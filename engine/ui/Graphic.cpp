@@ -11,11 +11,13 @@ Rect Graphic::ScreenRect() const {
     return r ? *r : Rect{};
 }
 
-Rect Graphic::LocalRect() const { return UiLayout::LocalRect(Owner()); }
+Rect Graphic::LocalRect() const {
+    return UiLayout::LocalRect(Owner());
+}
 
 void Graphic::BindGraphicFields(FieldBinder& f) {
     f("color", color);
     f("raycastTarget", raycastTarget);
 }
 
-} // namespace fp
+}  // namespace fp

@@ -12,8 +12,8 @@ namespace fp {
 
 class Graphic : public Component {
 public:
-    Color color{};             // tint and opacity, 0..1
-    bool raycastTarget = true; // takes (and blocks) taps
+    Color color{};              // tint and opacity, 0..1
+    bool raycastTarget = true;  // takes (and blocks) taps
 
     // In screen pixels; empty when not under a user-interface root.
     Rect ScreenRect() const;
@@ -24,4 +24,4 @@ protected:
     void BindGraphicFields(FieldBinder& f);
 };
 
-} // namespace fp
+}  // namespace fp

@@ -18,4 +18,4 @@ void Image::SetNativeSize() {
     rt->SetSize(picture->PixelSize());
 }
 
-} // namespace fp
+}  // namespace fp

@@ -21,4 +21,4 @@ public:
     void SetNativeSize();
 };
 
-} // namespace fp
+}  // namespace fp

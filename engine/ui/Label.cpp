@@ -10,10 +10,13 @@
 
 namespace fp {
 
-NLOHMANN_JSON_SERIALIZE_ENUM(TextAlign,
-                             {{TextAlign::Center, "Center"}, {TextAlign::Left, "Left"}, {TextAlign::Right, "Right"}})
+NLOHMANN_JSON_SERIALIZE_ENUM(TextAlign, {{TextAlign::Center, "Center"},
+                                         {TextAlign::Left, "Left"},
+                                         {TextAlign::Right, "Right"}})
 
-Label::Label() { raycastTarget = false; }
+Label::Label() {
+    raycastTarget = false;
+}
 
 void Label::Fields(FieldBinder& f) {
     f("text", text);
@@ -25,7 +28,9 @@ void Label::Fields(FieldBinder& f) {
     BindGraphicFields(f);
 }
 
-TextStyle Label::Style() const { return TextStyle{font, fontSize, bold, false}; }
+TextStyle Label::Style() const {
+    return TextStyle{font, fontSize, bold, false};
+}
 
 Vector2 Label::FitLines(const std::vector<Vector2>& lines, Vector2 area) const {
     const bool limit = wrap && std::isfinite(area.x) && area.x > 0;
@@ -46,13 +51,16 @@ Vector2 Label::PreferredSize(std::string_view s, Vector2 area) const {
     size_t start = 0;
     while (true) {
         const size_t end = s.find('\n', start);
-        lines.push_back(m.MeasureLine(style, s.substr(start, end == std::string_view::npos ? s.npos : end - start)));
+        lines.push_back(
+            m.MeasureLine(style, s.substr(start, end == std::string_view::npos ? s.npos : end - start)));
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
     return FitLines(lines, area);
 }
 
-Label* Label::FindFirst(const SceneObject& object) { return object.GetComponentInChildren<Label>(); }
+Label* Label::FindFirst(const SceneObject& object) {
+    return object.GetComponentInChildren<Label>();
+}
 
-} // namespace fp
+}  // namespace fp

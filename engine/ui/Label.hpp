@@ -20,8 +20,8 @@ enum class TextAlign { Left, Center, Right };
 class Label : public Graphic {
 public:
     std::string text;
-    float fontSize = 36;          // interface units
-    std::string font;             // resource path; empty: the default font
+    float fontSize = 36;  // interface units
+    std::string font;     // resource path; empty: the default font
     TextAlign align = TextAlign::Center;
     bool wrap = true;
     bool bold = false;
@@ -50,4 +50,4 @@ protected:
     Vector2 FitLines(const std::vector<Vector2>& lines, Vector2 area) const;
 };
 
-} // namespace fp
+}  // namespace fp

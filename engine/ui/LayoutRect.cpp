@@ -14,7 +14,9 @@ void LayoutRect::Fields(FieldBinder& f) {
     f("anchoredPosition", anchoredPosition);
 }
 
-Rect LayoutRect::GetRect() const { return UiLayout::LocalRect(Owner()); }
+Rect LayoutRect::GetRect() const {
+    return UiLayout::LocalRect(Owner());
+}
 
 void LayoutRect::SetSize(Vector2 size) {
     // Only the anchor box depends on the parent: what is left is sizeDelta.
@@ -31,12 +33,16 @@ void LayoutRect::Stretch() {
     SetLocalScale(Vector3::One());
 }
 
-Vector3 LayoutRect::LocalScale() const { return Owner().transform.localScale; }
-void LayoutRect::SetLocalScale(Vector3 scale) { Owner().transform.localScale = scale; }
+Vector3 LayoutRect::LocalScale() const {
+    return Owner().transform.localScale;
+}
+void LayoutRect::SetLocalScale(Vector3 scale) {
+    Owner().transform.localScale = scale;
+}
 
 Rect LayoutRect::ScreenRect() const {
     const auto r = UiLayout::ScreenRect(Owner());
     return r ? *r : Rect{};
 }
 
-} // namespace fp
+}  // namespace fp

@@ -25,11 +25,11 @@ namespace fp {
 
 class LayoutRect : public Component {
 public:
-    Vector2 anchorMin{0.5f, 0.5f};   // 0..1 of the parent rectangle
+    Vector2 anchorMin{0.5f, 0.5f};  // 0..1 of the parent rectangle
     Vector2 anchorMax{0.5f, 0.5f};
-    Vector2 pivot{0.5f, 0.5f};       // 0..1 of the own rectangle
-    Vector2 sizeDelta{100, 100};     // interface units added to the anchor box size
-    Vector2 anchoredPosition{};      // interface units from the anchor reference point
+    Vector2 pivot{0.5f, 0.5f};    // 0..1 of the own rectangle
+    Vector2 sizeDelta{100, 100};  // interface units added to the anchor box size
+    Vector2 anchoredPosition{};   // interface units from the anchor reference point
 
     void Fields(FieldBinder& f) override;
 
@@ -52,4 +52,4 @@ public:
     Rect ScreenRect() const;
 };
 
-} // namespace fp
+}  // namespace fp

@@ -66,7 +66,7 @@ struct State {
 
 enum class Kind { Bold, Italic, Color, Size };
 
-} // namespace
+}  // namespace
 
 std::vector<TextRun> RichLabel::Parse(std::string_view markup) const {
     std::vector<TextRun> runs;
@@ -92,10 +92,18 @@ std::vector<TextRun> RichLabel::Parse(std::string_view markup) const {
             // Undo this tag only: tags opened inside it keep their own effect.
             const State restored = open[k].second;
             switch (kind) {
-            case Kind::Bold: now.bold = restored.bold; break;
-            case Kind::Italic: now.italic = restored.italic; break;
-            case Kind::Color: now.color = restored.color; break;
-            case Kind::Size: now.fontSize = restored.fontSize; break;
+                case Kind::Bold:
+                    now.bold = restored.bold;
+                    break;
+                case Kind::Italic:
+                    now.italic = restored.italic;
+                    break;
+                case Kind::Color:
+                    now.color = restored.color;
+                    break;
+                case Kind::Size:
+                    now.fontSize = restored.fontSize;
+                    break;
             }
             open.erase(open.begin() + static_cast<std::ptrdiff_t>(k));
             return;
@@ -194,4 +202,4 @@ Vector2 RichLabel::PreferredSize(std::string_view s, Vector2 area) const {
     return FitLines(lines, area);
 }
 
-} // namespace fp
+}  // namespace fp

@@ -15,7 +15,7 @@
 namespace fp {
 
 struct TextRun {
-    std::string text;   // may hold '\n'
+    std::string text;  // may hold '\n'
     Color color{};
     float fontSize = 36;
     bool bold = false;
@@ -35,4 +35,4 @@ public:
     std::vector<TextRun> Parse(std::string_view markup) const;
 };
 
-} // namespace fp
+}  // namespace fp

@@ -10,8 +10,10 @@ namespace fp {
 
 namespace {
 // Not a number counts as 0; infinities as their end.
-float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : (v > 0 ? 1.0f : 0.0f); }
-} // namespace
+float Clamp01(float v) {
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : (v > 0 ? 1.0f : 0.0f);
+}
+}  // namespace
 
 void Slider::Fields(FieldBinder& f) {
     f("value", value);
@@ -23,9 +25,13 @@ void Slider::SetValue(float v) {
     SyncFill();
 }
 
-float Slider::Value() const { return Clamp01(value); }
+float Slider::Value() const {
+    return Clamp01(value);
+}
 
-void Slider::OnAfterUpdate() { SyncFill(); }
+void Slider::OnAfterUpdate() {
+    SyncFill();
+}
 
 void Slider::SyncFill() {
     if (auto* fill = fillRect.Get()) {
@@ -34,4 +40,4 @@ void Slider::SyncFill() {
     }
 }
 
-} // namespace fp
+}  // namespace fp

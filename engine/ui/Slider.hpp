@@ -13,7 +13,7 @@ class LayoutRect;
 
 class Slider : public Component {
 public:
-    float value = 0;            // 0..1; a tween may write it directly
+    float value = 0;  // 0..1; a tween may write it directly
     Ref<LayoutRect> fillRect;
 
     void Fields(FieldBinder& f) override;
@@ -30,4 +30,4 @@ private:
     void SyncFill();
 };
 
-} // namespace fp
+}  // namespace fp

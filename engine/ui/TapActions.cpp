@@ -13,7 +13,7 @@ std::map<std::pair<std::type_index, std::string>, std::function<void(Component&)
     static std::map<std::pair<std::type_index, std::string>, std::function<void(Component&)>, std::less<>> t;
     return t;
 }
-} // namespace
+}  // namespace
 
 void TapActions::Add(std::type_index type, std::string name, std::function<void(Component&)> action) {
     Table()[{type, std::move(name)}] = std::move(action);
@@ -33,4 +33,4 @@ bool TapActions::Run(SceneObject& target, std::string_view name) {
     return false;
 }
 
-} // namespace fp
+}  // namespace fp

@@ -31,4 +31,4 @@ public:
     static bool Run(SceneObject& target, std::string_view name);
 };
 
-} // namespace fp
+}  // namespace fp

@@ -10,8 +10,8 @@
 namespace fp {
 
 struct TextStyle {
-    std::string_view font;   // resource path of the font; empty: the default font
-    float fontSize = 36;     // interface units (the em height)
+    std::string_view font;  // resource path of the font; empty: the default font
+    float fontSize = 36;    // interface units (the em height)
     bool bold = false;
     bool italic = false;
 };
@@ -41,4 +41,4 @@ public:
     static bool IsWide(char32_t c);
 };
 
-} // namespace fp
+}  // namespace fp

@@ -23,7 +23,9 @@ bool IsTopRoot(const SceneObject& o, const UiRoot*& root) {
     return true;
 }
 
-Rect PivotRect(Vector2 size, Vector2 pivot) { return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y}; }
+Rect PivotRect(Vector2 size, Vector2 pivot) {
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
 
 Rect RootRect(const SceneObject& o, const UiRoot& root) {
     if (!root.worldSpace) {
@@ -34,7 +36,7 @@ Rect RootRect(const SceneObject& o, const UiRoot& root) {
     return rt ? PivotRect(rt->sizeDelta, rt->pivot) : Rect{};
 }
 
-} // namespace
+}  // namespace
 
 UiRoot* UiLayout::RootOf(const SceneObject& object) {
     UiRoot* top = nullptr;
@@ -101,7 +103,7 @@ std::vector<UiRoot*> UiLayout::RootsInDrawOrder(const World& world) {
         if (r->IsEffective() && IsTopRoot(r->Owner(), top) && top == r) roots.push_back(r);
     }
     std::stable_sort(roots.begin(), roots.end(), [](const UiRoot* a, const UiRoot* b) {
-        if (a->worldSpace != b->worldSpace) return a->worldSpace; // world roots below overlays
+        if (a->worldSpace != b->worldSpace) return a->worldSpace;  // world roots below overlays
         return a->sortingOrder < b->sortingOrder;
     });
     return roots;
@@ -116,7 +118,7 @@ void Walk(SceneObject& o, UiRoot& root, const std::function<void(SceneObject&, U
     const std::vector<SceneObject*> children = o.Children();
     for (SceneObject* c : children) Walk(*c, root, visit);
 }
-} // namespace
+}  // namespace
 
 void UiLayout::WalkInDrawOrder(const World& world, const std::function<void(SceneObject&, UiRoot&)>& visit) {
     for (UiRoot* root : RootsInDrawOrder(world)) Walk(root->Owner(), *root, visit);
@@ -140,4 +142,4 @@ SceneObject* UiLayout::HitTest(const World& world, Vector2 screenPixels) {
     return hit;
 }
 
-} // namespace fp
+}  // namespace fp

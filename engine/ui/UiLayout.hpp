@@ -51,4 +51,4 @@ public:
     static SceneObject* HitTest(const World& world, Vector2 screenPixels);
 };
 
-} // namespace fp
+}  // namespace fp

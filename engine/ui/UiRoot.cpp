@@ -30,4 +30,4 @@ std::vector<UiRoot*> UiRoot::Tagged(const World& world) {
     return out;
 }
 
-} // namespace fp
+}  // namespace fp

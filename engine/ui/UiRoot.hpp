@@ -20,8 +20,8 @@ public:
     static constexpr const char* kTag = "Canvas";
 
     int sortingOrder = 0;
-    bool worldSpace = false;   // false: overlay over the whole screen
-    bool takesTaps = true;     // false: taps pass through its elements
+    bool worldSpace = false;  // false: overlay over the whole screen
+    bool takesTaps = true;    // false: taps pass through its elements
 
     void Fields(FieldBinder& f) override;
 
@@ -34,4 +34,4 @@ public:
     static std::vector<UiRoot*> Tagged(const World& world);
 };
 
-} // namespace fp
+}  // namespace fp

@@ -22,7 +22,7 @@ public:
     Vector2 referenceResolution{1080, 1920};  // pixels
     float match = 0;                          // 0..1
     float scaleFactor = 1;
-    float physicalUnitsPerInch = 72;          // interface units per inch (points)
+    float physicalUnitsPerInch = 72;  // interface units per inch (points)
     float fallbackScreenDpi = 96;
 
     void Fields(FieldBinder& f) override;
@@ -31,4 +31,4 @@ public:
     float ScaleFactor() const;
 };
 
-} // namespace fp
+}  // namespace fp

@@ -73,7 +73,8 @@ protected:
         db.exec("create table Installed(x)");
         if (kind == Installed::NoVersionTable) return;
         db.exec("create table VersionModel(id integer primary key, num integer)");
-        if (kind == Installed::Version) db.exec("insert into VersionModel values (1, " + std::to_string(version) + ")");
+        if (kind == Installed::Version)
+            db.exec("insert into VersionModel values (1, " + std::to_string(version) + ")");
     }
     static bool InstalledGameDataKept() {
         SQLite::Database db(ExcelPath().string(), SQLite::OPEN_READONLY);
@@ -102,7 +103,7 @@ TEST_F(DatabaseManagerTest, FirstStartInstallsGameDataAndCreatesEmptyPlayerTable
     EXPECT_FALSE(manager.dataDbNeedUpgrade);
     EXPECT_EQ(&DatabaseManager::Instance(), &manager);
 
-    SQLite::Database shell(DataPath().string(), SQLite::OPEN_READONLY); // as the sqlite3 shell sees it
+    SQLite::Database shell(DataPath().string(), SQLite::OPEN_READONLY);  // as the sqlite3 shell sees it
     SQLite::Statement tables(shell, "select name from sqlite_master where type = 'table' order by name");
     Lines names;
     while (tables.executeStep()) names.push_back(tables.getColumn(0).getString());
@@ -122,7 +123,7 @@ TEST_F(DatabaseManagerTest, LaterStartKeepsPlayerData) {
         OwnedGoldModel gold{.sn = "user-1", .num = 30};
         EXPECT_EQ(DatabaseManager::Instance().InsertModel(gold, true), 1);
     }
-    DatabaseManager::ResetForTests(); // as a restart would
+    DatabaseManager::ResetForTests();  // as a restart would
     log.Clear();
     const auto gold = DatabaseManager::Instance().QueryModel<OwnedGoldModel>();
     ASSERT_TRUE(gold.has_value());
@@ -134,10 +135,13 @@ TEST_F(DatabaseManagerTest, VersionEightIsReplacedAndSerialLessRowsMoveToTheSeri
     InstallGameData(Installed::Version, 8);
     {
         SQLite::Database old = OldPlayerData();
-        old.exec("insert into OwnedPetModel(sn, level, mood, feedDatetime, moodDatetime) "
-                 "values (null, 6, 2, '2024-03-05 14:07:09', '2024-03-05 14:07:09')");
+        old.exec(
+            "insert into OwnedPetModel(sn, level, mood, feedDatetime, moodDatetime) "
+            "values (null, 6, 2, '2024-03-05 14:07:09', '2024-03-05 14:07:09')");
         old.exec("insert into OwnedGoldModel(sn, num) values ('other-user', 5), (null, 7)");
-        old.exec("insert into OwnedItemModel(sn, itemId, num) values (null, 1, 3), ('', 2, 4), ('other-user', 1, 9)");
+        old.exec(
+            "insert into OwnedItemModel(sn, itemId, num) values (null, 1, 3), ('', 2, 4), ('other-user', 1, "
+            "9)");
     }
     DatabaseManager& manager = DatabaseManager::Instance();
     EXPECT_TRUE(manager.dataDbNeedUpgrade);
@@ -152,7 +156,7 @@ TEST_F(DatabaseManagerTest, VersionEightIsReplacedAndSerialLessRowsMoveToTheSeri
     EXPECT_EQ(pet->feedDatetime, DateTime(2024, 3, 5, 14, 7, 9));
     const auto gold = manager.GetModels<OwnedGoldModel>();
     ASSERT_EQ(gold.size(), 1u);
-    EXPECT_EQ(gold[0].num, 7); // the serial-less coin row, not the other user's first one
+    EXPECT_EQ(gold[0].num, 7);  // the serial-less coin row, not the other user's first one
     EXPECT_EQ(manager.GetModels<OwnedItemModel>().size(), 2u);
     SQLite::Database& data = manager.DataConnection();
     EXPECT_EQ(Query<OwnedGoldModel>(data).Where("sn", "other-user").First()->num, 5);
@@ -187,7 +191,7 @@ TEST_F(DatabaseManagerTest, HandOverWaitsForASerialWhenNoneIsKnownYet) {
     OldPlayerData().exec("insert into OwnedPetModel(sn, level) values (null, 3)");
     DatabaseManager& manager = DatabaseManager::Instance();
     EXPECT_FALSE(log.Contains("update sn"));
-    EXPECT_FALSE(manager.QueryModel<OwnedPetModel>().has_value()); // an absent serial finds nothing
+    EXPECT_FALSE(manager.QueryModel<OwnedPetModel>().has_value());  // an absent serial finds nothing
     EXPECT_TRUE(manager.GetModels<OwnedPetModel>().empty());
 
     serial = "late-user";
@@ -327,7 +331,7 @@ TEST_F(DatabaseManagerTest, PlayerFileThatIsNotADatabaseFailsAndIsLeftUntouched)
     EXPECT_TRUE(log.ContainsPart("data.sqlite cannot be read as a database"));
     EXPECT_EQ(Bytes(DataPath()), bytes);
     EXPECT_EQ(FolderEntries(Paths::StorageFolder()), (Lines{"data.sqlite", "excel.sqlite"}));
-    EXPECT_THROW(DatabaseManager::Instance(), std::runtime_error); // tried again, still refused
+    EXPECT_THROW(DatabaseManager::Instance(), std::runtime_error);  // tried again, still refused
     EXPECT_EQ(Bytes(DataPath()), bytes);
 }
 
@@ -362,13 +366,13 @@ INSTANTIATE_TEST_SUITE_P(DatabaseManagerTest, HostileSerial,
 // another serial are laid down before the call.
 struct CageCase {
     const char* name;
-    int stack;                 // the item's stack_num
-    std::vector<int> itemRows; // this serial's rows of the item, in storage order
-    int otherItemRows;         // this serial's rows of another item (1 insect each)
-    int otherSerialRows;       // rows of another serial
-    int num;                   // insects put in
-    int placed;                // expected result
-    std::vector<int> after;    // this serial's rows of the item afterwards, in storage order
+    int stack;                  // the item's stack_num
+    std::vector<int> itemRows;  // this serial's rows of the item, in storage order
+    int otherItemRows;          // this serial's rows of another item (1 insect each)
+    int otherSerialRows;        // rows of another serial
+    int num;                    // insects put in
+    int placed;                 // expected result
+    std::vector<int> after;     // this serial's rows of the item afterwards, in storage order
 };
 
 class Cage : public DatabaseManagerTest, public testing::WithParamInterface<CageCase> {
@@ -427,12 +431,13 @@ TEST_F(DatabaseManagerTest, CageWritesAllItsRowsOrNone) {
     OwnedItemModel row{.sn = "user-1", .itemId = 1, .num = 7};
     RecordMapper::Insert(data, row);
     // The third row written fails, as a full disk would.
-    data.exec("create temp trigger full_disk before insert on OwnedItemModel "
-              "when (select count(*) from OwnedItemModel) >= 2 begin select raise(abort, 'disk is full'); end");
+    data.exec(
+        "create temp trigger full_disk before insert on OwnedItemModel "
+        "when (select count(*) from OwnedItemModel) >= 2 begin select raise(abort, 'disk is full'); end");
     EXPECT_THROW(manager.AddItemToCage(ItemModel{.id = 1, .stack_num = 10}, 25), SQLite::Exception);
     const auto rows = Query<OwnedItemModel>(data).All();
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].num, 7); // the top-up was undone too
+    EXPECT_EQ(rows[0].num, 7);  // the top-up was undone too
 }
 
 TEST_F(DatabaseManagerTest, CageTakesNothingWithoutASerial) {
@@ -443,5 +448,5 @@ TEST_F(DatabaseManagerTest, CageTakesNothingWithoutASerial) {
     EXPECT_TRUE(log.HasError());
 }
 
-} // namespace
-} // namespace fp
+}  // namespace
+}  // namespace fp

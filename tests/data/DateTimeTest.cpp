@@ -29,13 +29,15 @@ TEST(DateTimeTest, ParseReadsItsOwnTextBack) {
 }
 
 class UnreadableText : public testing::TestWithParam<const char*> {};
-TEST_P(UnreadableText, IsRefused) { EXPECT_FALSE(DateTime::Parse(GetParam()).has_value()); }
+TEST_P(UnreadableText, IsRefused) {
+    EXPECT_FALSE(DateTime::Parse(GetParam()).has_value());
+}
 INSTANTIATE_TEST_SUITE_P(DateTimeTest, UnreadableText,
                          testing::Values("", "2024-03-05", "2024-03-05T14:07:09", "2024-3-5 14:07:09",
                                          "2023-02-29 10:00:00", "2024-13-01 10:00:00", "2024-03-05 24:00:00",
-                                         "2024-03-05 14:60:00", " 2024-03-05 14:07:09", "2024-03-05 14:07:09 ",
-                                         "2024-03-05 14:07:09.", "2024-03-05 14:07:09.1234567",
-                                         "1710000000", "abcd-ef-gh ij:kl:mn"));
+                                         "2024-03-05 14:60:00", " 2024-03-05 14:07:09",
+                                         "2024-03-05 14:07:09 ", "2024-03-05 14:07:09.",
+                                         "2024-03-05 14:07:09.1234567", "1710000000", "abcd-ef-gh ij:kl:mn"));
 
 TEST(DateTimeTest, ImpossibleDateIsRefusedAtConstruction) {
     EXPECT_THROW(DateTime(2023, 2, 29), std::invalid_argument);
@@ -72,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(DaysCase{DateTime(2024, 3, 5, 23, 59), DateTime(2024, 3, 6, 0, 1), 1},
                     DaysCase{DateTime(2024, 3, 5, 0, 1), DateTime(2024, 3, 5, 23, 59), 0},
                     DaysCase{DateTime(2024, 3, 5, 23, 59), DateTime(2024, 3, 7, 0, 1), 2},
-                    DaysCase{DateTime(2024, 2, 28, 8), DateTime(2024, 3, 1, 8), 2}, // leap day between
+                    DaysCase{DateTime(2024, 2, 28, 8), DateTime(2024, 3, 1, 8), 2},  // leap day between
                     DaysCase{DateTime(2023, 12, 31, 22), DateTime(2024, 1, 5, 1), 5},
                     // a clock set back: half a day before midnight truncates to 0
                     DaysCase{DateTime(2024, 3, 5, 9), DateTime(2024, 3, 4, 12), 0},
@@ -103,5 +105,5 @@ TEST(DateTimeUtilitiesTest, TimestampConversionsAreInverseAcrossDaylightSaving) 
     EXPECT_EQ(DateTimeUtilities::ConvertToTimestamp(DateTime(1970, 1, 1, 1)), 0);
 }
 
-} // namespace
-} // namespace fp
+}  // namespace
+}  // namespace fp

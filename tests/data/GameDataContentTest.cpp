@@ -94,7 +94,8 @@ TEST_F(GameDataContentTest, VersionIsKeptOnceInstalled) {
     const auto version = Query<VersionModel>(db).First();
     ASSERT_TRUE(version.has_value());
     EXPECT_GE(version->num, 9);
-    EXPECT_EQ(db.execAndGet("pragma journal_mode").getString(), "delete"); // no WAL files beside it when read
+    EXPECT_EQ(db.execAndGet("pragma journal_mode").getString(),
+              "delete");  // no WAL files beside it when read
 }
 
 TEST_F(GameDataContentTest, LevelsRunFromOneWithoutGapsAndEndInTheOnlyLastLevel) {
@@ -164,7 +165,7 @@ TEST_F(GameDataContentTest, InsectsFlyInTheirOwnBandsAndPaces) {
         EXPECT_GT(h[0], 0);
         EXPECT_LE(h[1], kVirtualHeight);
         EXPECT_LT(w[0], w[1]);
-        EXPECT_GT(w[0], 0); // left of the line x = 4.62
+        EXPECT_GT(w[0], 0);  // left of the line x = 4.62
         EXPECT_LT(s[0], s[1]);
         EXPECT_GT(s[0], 0);
         heights.insert({h[0], h[1]});
@@ -208,5 +209,5 @@ TEST_F(GameDataContentTest, EveryFrogLevelHasAnAppearanceRowNamingExistingInsect
     for (const auto& [id, item] : items) EXPECT_TRUE(appearing.count(id)) << item.name << " never appears";
 }
 
-} // namespace
-} // namespace fp
+}  // namespace
+}  // namespace fp

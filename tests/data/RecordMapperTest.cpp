@@ -26,7 +26,9 @@ std::string StoredSchema(SQLite::Database& db, const std::string& table) {
     return q.executeStep() ? q.getColumn(0).getString() : "";
 }
 
-std::string StoredText(SQLite::Database& db, const std::string& sql) { return db.execAndGet(sql).getString(); }
+std::string StoredText(SQLite::Database& db, const std::string& sql) {
+    return db.execAndGet(sql).getString();
+}
 
 class RecordMapperTest : public testing::Test {
 protected:
@@ -94,17 +96,19 @@ TEST_F(RecordMapperTest, PlainInsertAlwaysAddsARow) {
     OwnedItemModel row{.sn = "a", .itemId = 1, .num = 3};
     RecordMapper::Insert(db, row);
     const auto firstId = row.id;
-    RecordMapper::Insert(db, row); // the same record again: a second row, a new id
+    RecordMapper::Insert(db, row);  // the same record again: a second row, a new id
     EXPECT_NE(row.id, firstId);
     EXPECT_EQ(Query<OwnedItemModel>(db).Count(), 2);
 }
 
 TEST_F(RecordMapperTest, MissingColumnIsAddedAndOldRowsReadItsDefault) {
-    db.exec("create table \"OwnedPetModel\"(\"id\" integer primary key autoincrement not null, \"sn\" varchar, "
-            "\"level\" integer, \"exp\" integer, \"mood\" integer, \"status\" integer, "
-            "\"feedDatetime\" datetime, \"moodDatetime\" datetime)");
-    db.exec("insert into OwnedPetModel(sn, level, exp, mood, status, feedDatetime, moodDatetime) "
-            "values ('a', 6, 40, 2, 1, '2024-03-05 14:07:09', '2024-03-04 08:00:00')");
+    db.exec(
+        "create table \"OwnedPetModel\"(\"id\" integer primary key autoincrement not null, \"sn\" varchar, "
+        "\"level\" integer, \"exp\" integer, \"mood\" integer, \"status\" integer, "
+        "\"feedDatetime\" datetime, \"moodDatetime\" datetime)");
+    db.exec(
+        "insert into OwnedPetModel(sn, level, exp, mood, status, feedDatetime, moodDatetime) "
+        "values ('a', 6, 40, 2, 1, '2024-03-05 14:07:09', '2024-03-04 08:00:00')");
     RecordMapper::CreateTable<OwnedPetModel>(db);
     EXPECT_NE(StoredSchema(db, "OwnedPetModel").find("\"totalExp\" integer"), std::string::npos);
     const auto pet = Query<OwnedPetModel>(db).Where("sn", "a").First();
@@ -113,15 +117,17 @@ TEST_F(RecordMapperTest, MissingColumnIsAddedAndOldRowsReadItsDefault) {
     EXPECT_EQ(pet->level, 6);
     EXPECT_EQ(pet->exp, 40);
     EXPECT_EQ(pet->moodDatetime, DateTime(2024, 3, 4, 8));
-    RecordMapper::CreateTable<OwnedPetModel>(db); // already complete: nothing more to add
+    RecordMapper::CreateTable<OwnedPetModel>(db);  // already complete: nothing more to add
     EXPECT_EQ(db.execAndGet("select count(*) from pragma_table_info('OwnedPetModel')").getInt(), 9);
 }
 
 TEST_F(RecordMapperTest, GameDataReadsByNameIgnoringExtraColumnsAndDefaultingMissingOnes) {
     // Columns in another order, an extra one, and no "feed_icon" / "estimate".
-    db.exec("create table LevelModel(feed_gold integer, id integer primary key, designer_note varchar, "
-            "lvup_exp integer, form integer, lvup_dialogue varchar, tongue_range integer, feed_exp integer)");
-    db.exec("insert into LevelModel values (15, 5, 'n', '160', 5, '呱！', 600, 20)"); // lvup_exp stored as text
+    db.exec(
+        "create table LevelModel(feed_gold integer, id integer primary key, designer_note varchar, "
+        "lvup_exp integer, form integer, lvup_dialogue varchar, tongue_range integer, feed_exp integer)");
+    db.exec(
+        "insert into LevelModel values (15, 5, 'n', '160', 5, '呱！', 600, 20)");  // lvup_exp stored as text
     const auto level = Query<LevelModel>(db).Where("id", 5).First();
     ASSERT_TRUE(level.has_value());
     EXPECT_EQ(level->lvup_exp, 160);
@@ -155,7 +161,8 @@ TEST_F(RecordMapperTest, FiltersOrderingFirstCountAndDelete) {
                                    {.sn = "a", .itemId = 2, .num = 7},
                                    {.sn = "b", .itemId = 1, .num = 10}};
     for (OwnedItemModel row : rows) RecordMapper::Insert(db, row);
-    const auto fullest = Query<OwnedItemModel>(db).Where("sn", "a").Where("itemId", 1).OrderByDescending("num").First();
+    const auto fullest =
+        Query<OwnedItemModel>(db).Where("sn", "a").Where("itemId", 1).OrderByDescending("num").First();
     ASSERT_TRUE(fullest.has_value());
     EXPECT_EQ(fullest->num, 9);
     EXPECT_EQ(Query<OwnedItemModel>(db).Where("sn", "a").Count(), 3);
@@ -167,7 +174,7 @@ TEST_F(RecordMapperTest, FiltersOrderingFirstCountAndDelete) {
     EXPECT_EQ(Delete<OwnedItemModel>(db, *fullest->id), 1);
     EXPECT_EQ(Delete<OwnedItemModel>(db, *fullest->id), 0);
     EXPECT_EQ(Query<OwnedItemModel>(db).Where("sn", "a").Delete(), 2);
-    EXPECT_EQ(Query<OwnedItemModel>(db).Count(), 1); // b's row stays
+    EXPECT_EQ(Query<OwnedItemModel>(db).Count(), 1);  // b's row stays
 }
 
 TEST_F(RecordMapperTest, AbsentValueMatchesNull) {
@@ -185,5 +192,5 @@ TEST_F(RecordMapperTest, UnknownColumnIsRefused) {
     EXPECT_THROW(Query<OwnedGoldModel>(db).OrderBy("nope"), std::invalid_argument);
 }
 
-} // namespace
-} // namespace fp
+}  // namespace
+}  // namespace fp

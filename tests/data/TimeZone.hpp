@@ -37,4 +37,4 @@ private:
     std::optional<std::string> previous_;
 };
 
-} // namespace fp::test
+}  // namespace fp::test

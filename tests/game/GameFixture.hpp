@@ -53,8 +53,8 @@ class GameFixture : public TestScene {
 protected:
     // Levels 1..6 (6 is the last), level 8 whose next row is missing; no 7, no 9.
     static std::vector<LevelRow> DefaultLevels() {
-        return {{1, 10, 1, 2, 5},  {2, 20, 2, 3, 6},  {3, 30, 3, 4, 7}, {4, 40, 4, 5, 8},
-                {5, 50, 5, 6, 9},  {6, 0, 6, 7, 10}, {8, 10, 8, 9, 12}};
+        return {{1, 10, 1, 2, 5}, {2, 20, 2, 3, 6}, {3, 30, 3, 4, 7}, {4, 40, 4, 5, 8},
+                {5, 50, 5, 6, 9}, {6, 0, 6, 7, 10}, {8, 10, 8, 9, 12}};
     }
 
     void SetUp() override {
@@ -134,11 +134,13 @@ protected:
         return *gm.ownedPetModel;
     }
 
-    std::optional<OwnedPetModel> StoredPet() { return DatabaseManager::Instance().QueryModel<OwnedPetModel>(); }
+    std::optional<OwnedPetModel> StoredPet() {
+        return DatabaseManager::Instance().QueryModel<OwnedPetModel>();
+    }
 
     TempFolder package;
     std::vector<std::string> messages;
     std::vector<MessageLog*> logs;
 };
 
-} // namespace fp::test
+}  // namespace fp::test

@@ -19,7 +19,7 @@ struct GainCase {
     int level, exp, mood, totalExp;  // the pet before
     int gainExp, gainMood;           // AddExpAndMood's arguments
     int wantLevel, wantExp, wantMood, wantTotalExp;
-    Messages wantMessages;           // in order, "<mailbox>:<name>"
+    Messages wantMessages;  // in order, "<mailbox>:<name>"
 };
 
 class Gain : public test::GameFixture, public testing::WithParamInterface<GainCase> {};
@@ -122,11 +122,11 @@ TEST_F(GameManagerTest, GainWithoutAPetFails) {
 
 TEST_F(GameManagerTest, CheckComesOnlyAfterMoreThanFiveMinutes) {
     StartGame();
-    world.Step(1 / 60.0f); // first frame: the check clock starts
+    world.Step(1 / 60.0f);  // first frame: the check clock starts
     WallClock::Advance(std::chrono::minutes(4) + std::chrono::seconds(59));
     world.Step(1 / 60.0f);
     EXPECT_TRUE(messages.empty());
-    WallClock::Advance(std::chrono::seconds(1)); // exactly five minutes: not more
+    WallClock::Advance(std::chrono::seconds(1));  // exactly five minutes: not more
     world.Step(1 / 60.0f);
     EXPECT_TRUE(messages.empty());
     WallClock::Advance(std::chrono::milliseconds(20));
@@ -134,7 +134,7 @@ TEST_F(GameManagerTest, CheckComesOnlyAfterMoreThanFiveMinutes) {
     EXPECT_EQ(messages, (Messages{"Pet:Check"}));
     WallClock::Advance(std::chrono::minutes(4));
     world.Step(1 / 60.0f);
-    EXPECT_EQ(messages.size(), 1u); // the clock started again at the check
+    EXPECT_EQ(messages.size(), 1u);  // the clock started again at the check
 }
 
 TEST_F(GameManagerTest, CreationLogsAndASecondManagerRemovesItself) {
@@ -145,7 +145,7 @@ TEST_F(GameManagerTest, CreationLogsAndASecondManagerRemovesItself) {
     EXPECT_EQ(GameManager::Instance(), &first);
     EXPECT_TRUE(second.IsDestroying());
     EXPECT_EQ(log.Count("GameManager Awake"), 2u);
-    world.UnloadScene(); // the manager is kept across a scene change
+    world.UnloadScene();  // the manager is kept across a scene change
     world.Step(1 / 60.0f);
     EXPECT_EQ(GameManager::Instance(), &first);
     EXPECT_FALSE(first.Owner().IsDestroying());
@@ -177,7 +177,7 @@ TEST_F(GameManagerTest, LoadPetCreatesTheFrogFromItsTemplate) {
     GameManager& gm = StartGame();
     gm.LoadPet();
     EXPECT_TRUE(log.Contains("生成宠物"));
-    EXPECT_EQ(world.Find("Frog"), nullptr); // no template yet: nothing made
+    EXPECT_EQ(world.Find("Frog"), nullptr);  // no template yet: nothing made
     package.Write("assets/Pet/Frog.json", R"({ "name": "Frog" })");
     gm.LoadPet();
     EXPECT_NE(world.Find("Frog"), nullptr);
@@ -227,5 +227,5 @@ TEST_F(GameManagerTest, WithoutACameraTheConversionGivesTheOrigin) {
     EXPECT_EQ(gm.VirualScreenToWorld({500, 500}), (Vector3{0, 0, 0}));
 }
 
-} // namespace
-} // namespace fp
+}  // namespace
+}  // namespace fp

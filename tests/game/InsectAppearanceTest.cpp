@@ -44,7 +44,7 @@ protected:
     std::vector<int> LastIds() const { return nlohmann::json::parse(lists.back()).get<std::vector<int>>(); }
 
     SoundNames sounds;
-    std::vector<std::string> lists; // arg0 of every "RefreshInsect"
+    std::vector<std::string> lists;  // arg0 of every "RefreshInsect"
 };
 
 struct ChanceCase {
@@ -112,17 +112,17 @@ TEST_P(Draws, MakeOneDrawPerTenOfGoldTimesRefreshNum) {
     EXPECT_EQ(sounds.played, (std::vector<std::string>{"appear"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Amounts, Draws,
-    testing::Values(DrawCase{"NineGivesNoDraw", 3, 3, "[[1,60],[2,40]]", 0, {}},
-                    DrawCase{"FiftyGivesFive", 25, 2, "[[1,60],[2,40]]", 5, {1, 2}},
-                    DrawCase{"ZeroGold", 0, 3, "[[1,60],[2,40]]", 0, {}},
-                    DrawCase{"NegativeGold", -40, 3, "[[1,60],[2,40]]", 0, {}},
-                    DrawCase{"HugeGoldIsCapped", INT_MAX, 3, "[[1,60],[2,40]]", 1000, {1, 2}},
-                    DrawCase{"OneEntryWithZeroWeight", 40, 1, "[[7,0]]", 4, {7}},
-                    DrawCase{"OneEntryWithoutWeightFails", 40, 1, "[[7]]", 0, {}},
-                    DrawCase{"EmptyTableGivesZeros", 30, 1, "[]", 3, {0}}),
-    [](const testing::TestParamInfo<DrawCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Amounts, Draws,
+                         testing::Values(DrawCase{"NineGivesNoDraw", 3, 3, "[[1,60],[2,40]]", 0, {}},
+                                         DrawCase{"FiftyGivesFive", 25, 2, "[[1,60],[2,40]]", 5, {1, 2}},
+                                         DrawCase{"ZeroGold", 0, 3, "[[1,60],[2,40]]", 0, {}},
+                                         DrawCase{"NegativeGold", -40, 3, "[[1,60],[2,40]]", 0, {}},
+                                         DrawCase{
+                                             "HugeGoldIsCapped", INT_MAX, 3, "[[1,60],[2,40]]", 1000, {1, 2}},
+                                         DrawCase{"OneEntryWithZeroWeight", 40, 1, "[[7,0]]", 4, {7}},
+                                         DrawCase{"OneEntryWithoutWeightFails", 40, 1, "[[7]]", 0, {}},
+                                         DrawCase{"EmptyTableGivesZeros", 30, 1, "[]", 3, {0}}),
+                         [](const testing::TestParamInfo<DrawCase>& i) { return std::string(i.param.name); });
 
 TEST_F(InsectAppearanceTest, ListIsCompactJsonInDrawOrder) {
     GameManager& gm = Start({5, 10, 1.0, "[[4,1]]"});
@@ -133,8 +133,8 @@ TEST_F(InsectAppearanceTest, ListIsCompactJsonInDrawOrder) {
 
 struct QuietCase {
     const char* name;
-    int level;       // 0: no pet at all
-    int rowLevel;    // the level the only appearance row is for
+    int level;     // 0: no pet at all
+    int rowLevel;  // the level the only appearance row is for
 };
 class Quiet : public InsectAppearanceTest, public testing::WithParamInterface<QuietCase> {};
 
@@ -153,7 +153,9 @@ TEST_P(Quiet, OnlyTheSoundPlays) {
 INSTANTIATE_TEST_SUITE_P(Pets, Quiet,
                          testing::Values(QuietCase{"Tadpole", 4, 4}, QuietCase{"NoPet", 0, 5},
                                          QuietCase{"NoRowForTheLevel", 6, 5}),
-                         [](const testing::TestParamInfo<QuietCase>& i) { return std::string(i.param.name); });
+                         [](const testing::TestParamInfo<QuietCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 class BadWeights : public InsectAppearanceTest, public testing::WithParamInterface<const char*> {};
 
@@ -183,5 +185,5 @@ TEST_F(InsectAppearanceTest, WalkStoppingOnAnEmptyEntryFailsTheCall) {
     EXPECT_GT(failures, 0);
 }
 
-} // namespace
-} // namespace fp
+}  // namespace
+}  // namespace fp

@@ -88,5 +88,5 @@ TEST(UniformRandomTest, HugeWeightsDoNotOverflow) {
     EXPECT_TRUE(id == 1 || id == 2);
 }
 
-} // namespace
-} // namespace fp
+}  // namespace
+}  // namespace fp

@@ -172,7 +172,9 @@ struct AmountCase {
     const char* text;
     Message expected;
 };
-void PrintTo(const AmountCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const AmountCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class AppProxyManagerAmounts : public AppProxyManagerTest, public testing::WithParamInterface<AmountCase> {};
 
@@ -185,18 +187,17 @@ TEST_P(AppProxyManagerAmounts, ReachTheHomePanelAsText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AppProxyManagerAmounts,
-    testing::Values(AmountCase{"GoldAsNumber", R"({"cmd":"GetGold","value":7})", Named("RefreshGold", "7")},
-                    AmountCase{"GoldAsText", R"({"cmd":"GetGold","value":"7"})", Named("RefreshGold", "7")},
-                    AmountCase{"LastGoldAsNumber", R"({"value":30,"cmd":"GetLastGold"})",
-                               Named("RefreshMosquito", "30")},
-                    AmountCase{"LastGoldAsText", R"({"cmd":"GetLastGold","value":"30"})",
-                               Named("RefreshMosquito", "30")},
-                    AmountCase{"HugeInteger", R"({"cmd":"GetGold","value":99999999999999999999})",
-                               Named("RefreshGold", "99999999999999999999")},
-                    AmountCase{"Fraction", R"({"cmd":"GetGold","value":7.50})", Named("RefreshGold", "7.50")},
-                    AmountCase{"TextUnchecked", R"({"cmd":"GetGold","value":"七"})", Named("RefreshGold", "七")},
-                    AmountCase{"OtherKeysIgnored", R"({"cmd":"GetGold","value":1,"sn":"x","extra":2})",
-                               Named("RefreshGold", "1")}),
+    testing::Values(
+        AmountCase{"GoldAsNumber", R"({"cmd":"GetGold","value":7})", Named("RefreshGold", "7")},
+        AmountCase{"GoldAsText", R"({"cmd":"GetGold","value":"7"})", Named("RefreshGold", "7")},
+        AmountCase{"LastGoldAsNumber", R"({"value":30,"cmd":"GetLastGold"})", Named("RefreshMosquito", "30")},
+        AmountCase{"LastGoldAsText", R"({"cmd":"GetLastGold","value":"30"})", Named("RefreshMosquito", "30")},
+        AmountCase{"HugeInteger", R"({"cmd":"GetGold","value":99999999999999999999})",
+                   Named("RefreshGold", "99999999999999999999")},
+        AmountCase{"Fraction", R"({"cmd":"GetGold","value":7.50})", Named("RefreshGold", "7.50")},
+        AmountCase{"TextUnchecked", R"({"cmd":"GetGold","value":"七"})", Named("RefreshGold", "七")},
+        AmountCase{"OtherKeysIgnored", R"({"cmd":"GetGold","value":1,"sn":"x","extra":2})",
+                   Named("RefreshGold", "1")}),
     [](const auto& tested) { return std::string(tested.param.label); });
 
 class AppProxyManagerIgnores : public AppProxyManagerTest, public testing::WithParamInterface<const char*> {};
@@ -293,5 +294,5 @@ TEST_F(AppProxyManagerTest, TextThatCannotBeWrittenIsNotSent) {
     EXPECT_TRUE(log.ContainsPart(kFailed));
 }
 
-} // namespace
-} // namespace fp
+}  // namespace
+}  // namespace fp

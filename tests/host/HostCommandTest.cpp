@@ -17,7 +17,9 @@ struct ReadCase {
     std::string text;
     Map expected;
 };
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class HostCommandReads : public testing::TestWithParam<ReadCase> {};
 
@@ -29,15 +31,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, HostCommandReads,
     testing::Values(
         ReadCase{"Text", R"({"cmd":"GetDeviceInfo","sn":"456"})", {{"cmd", "GetDeviceInfo"}, {"sn", "456"}}},
-        ReadCase{"SpacedAsTheHomePanelWritesIt", R"({"cmd":"GetDeviceInfo", "sn":"456"})",
+        ReadCase{"SpacedAsTheHomePanelWritesIt",
+                 R"({"cmd":"GetDeviceInfo", "sn":"456"})",
                  {{"cmd", "GetDeviceInfo"}, {"sn", "456"}}},
-        ReadCase{"Empty", " {\n\t} \r\n", {}},
-        ReadCase{"Integer", R"({"value":7})", {{"value", "7"}}},
+        ReadCase{"Empty", " {\n\t} \r\n", {}}, ReadCase{"Integer", R"({"value":7})", {{"value", "7"}}},
         ReadCase{"NegativeInteger", R"({"value":-12})", {{"value", "-12"}}},
         ReadCase{"NegativeZeroIsZero", R"({"value":-0})", {{"value", "0"}}},
-        ReadCase{"IntegerBeyond64Bits", R"({"value":123456789012345678901234567890})",
+        ReadCase{"IntegerBeyond64Bits",
+                 R"({"value":123456789012345678901234567890})",
                  {{"value", "123456789012345678901234567890"}}},
-        ReadCase{"IntegerBeyondEveryFloat", "{\"value\":1" + std::string(400, '0') + "}",
+        ReadCase{"IntegerBeyondEveryFloat",
+                 "{\"value\":1" + std::string(400, '0') + "}",
                  {{"value", "1" + std::string(400, '0')}}},
         ReadCase{"FractionAsWritten", R"({"value":1.50})", {{"value", "1.50"}}},
         ReadCase{"ExponentAsWritten", R"({"value":2E+3})", {{"value", "2E+3"}}},
@@ -46,9 +50,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"EscapedNul", R"({"sn":"a\u0000b"})", {{"sn", std::string("a\0b", 3)}}},
         ReadCase{"RawUtf8", R"({"sn":"青蛙🐸"})", {{"sn", "青蛙🐸"}}},
         ReadCase{"ByteOrderMark", "\xEF\xBB\xBF{\"cmd\":\"GetGold\"}", {{"cmd", "GetGold"}}},
-        ReadCase{"TheLastOfTwoEqualKeysWins", R"({"cmd":"GetGold","cmd":"GetLastGold"})",
+        ReadCase{"TheLastOfTwoEqualKeysWins",
+                 R"({"cmd":"GetGold","cmd":"GetLastGold"})",
                  {{"cmd", "GetLastGold"}}},
-        ReadCase{"KeysAreKeptAsWritten", R"({"CMD":"x","Cmd":"y","":"z"})",
+        ReadCase{"KeysAreKeptAsWritten",
+                 R"({"CMD":"x","Cmd":"y","":"z"})",
                  {{"CMD", "x"}, {"Cmd", "y"}, {"", "z"}}}),
     [](const auto& tested) { return std::string(tested.param.label); });
 
@@ -57,7 +63,9 @@ struct RefusalCase {
     std::string text;
     const char* reason;  // a part of the refusal's message
 };
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class HostCommandRefuses : public testing::TestWithParam<RefusalCase> {};
 
@@ -144,5 +152,5 @@ TEST(HostCommandTest, RefusesToWriteTextThatIsNotUtf8) {
     EXPECT_THROW(HostCommand::Write({{"cmd", "\xFF"}}), HostCommandError);
 }
 
-} // namespace
-} // namespace fp
+}  // namespace
+}  // namespace fp

@@ -36,4 +36,4 @@ inline Message Named(std::string name, std::optional<std::string> arg0 = std::nu
     return m;
 }
 
-} // namespace fp::test
+}  // namespace fp::test

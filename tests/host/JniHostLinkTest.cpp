@@ -82,7 +82,8 @@ public:
     }
     static void ClearInstance() {
         jclass c = Class();
-        jfieldID field = Env()->GetStaticFieldID(c, "instance", "Lcom/company/product/OverrideVeldtActivity;");
+        jfieldID field =
+            Env()->GetStaticFieldID(c, "instance", "Lcom/company/product/OverrideVeldtActivity;");
         Env()->SetStaticObjectField(c, field, nullptr);
         Env()->DeleteLocalRef(c);
     }
@@ -147,7 +148,9 @@ struct TextCase {
     std::string text;
     int utf16Length;  // what Java counts: a character beyond the BMP is two units
 };
-void PrintTo(const TextCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class JniHostLinkTexts : public JniHostLinkTest, public testing::WithParamInterface<TextCase> {};
 
@@ -161,8 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, JniHostLinkTexts,
                          testing::Values(TextCase{"Command", "{\"cmd\":\"GetGold\"}", 17},
                                          TextCase{"Chinese", "中文金币", 4},
                                          TextCase{"BeyondTheBmp", "🐸𠀀", 4},
-                                         TextCase{"Nul", std::string("a\0b", 3), 3},
-                                         TextCase{"Empty", "", 0},
+                                         TextCase{"Nul", std::string("a\0b", 3), 3}, TextCase{"Empty", "", 0},
                                          TextCase{"Long", std::string(100000, 'x') + "蛙", 100001}),
                          [](const auto& tested) { return std::string(tested.param.label); });
 
@@ -201,11 +203,13 @@ struct FailureCase {
     const char* className;
     const char* field;
     const char* method;
-    const char* reason;       // the error's text
-    bool classLogged;         // the class was found before the failure
+    const char* reason;  // the error's text
+    bool classLogged;    // the class was found before the failure
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class JniHostLinkFailures : public JniHostLinkTest, public testing::WithParamInterface<FailureCase> {};
 
@@ -234,22 +238,22 @@ TEST_P(JniHostLinkFailures, EndInAHostLinkErrorWithNoExceptionPending) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JniHostLinkFailures,
-    testing::Values(
-        FailureCase{"ClassMissing", "com.company.product.Missing", "instance", "VeldtMsg",
-                    "java.lang.NoClassDefFoundError: com/company/product/Missing", false},
-        FailureCase{"FieldMissing", "com.company.product.OverrideVeldtActivity", "current", "VeldtMsg",
-                    "java.lang.NoSuchFieldException: current", true},
-        FailureCase{"FieldNotStatic", "frogpet.test.DerivedHost", "instance", "VeldtMsg",
-                    "the field instance is not static", true},
-        FailureCase{"FieldNull", "frogpet.test.DerivedHost", "nothing", "VeldtMsg",
-                    "frogpet.test.DerivedHost.nothing is null", true},
-        FailureCase{"MethodMissing", "frogpet.test.DerivedHost", "plain", "VeldtMsg",
-                    "java.lang.NoSuchMethodException: java.lang.Object.VeldtMsg(java.lang.String)", true},
-        FailureCase{"MethodWithOtherParameters", "com.company.product.OverrideVeldtActivity", "instance",
-                    "reset",
-                    "java.lang.NoSuchMethodException: "
-                    "com.company.product.OverrideVeldtActivity.reset(java.lang.String)",
-                    true}),
+    testing::Values(FailureCase{"ClassMissing", "com.company.product.Missing", "instance", "VeldtMsg",
+                                "java.lang.NoClassDefFoundError: com/company/product/Missing", false},
+                    FailureCase{"FieldMissing", "com.company.product.OverrideVeldtActivity", "current",
+                                "VeldtMsg", "java.lang.NoSuchFieldException: current", true},
+                    FailureCase{"FieldNotStatic", "frogpet.test.DerivedHost", "instance", "VeldtMsg",
+                                "the field instance is not static", true},
+                    FailureCase{"FieldNull", "frogpet.test.DerivedHost", "nothing", "VeldtMsg",
+                                "frogpet.test.DerivedHost.nothing is null", true},
+                    FailureCase{
+                        "MethodMissing", "frogpet.test.DerivedHost", "plain", "VeldtMsg",
+                        "java.lang.NoSuchMethodException: java.lang.Object.VeldtMsg(java.lang.String)", true},
+                    FailureCase{"MethodWithOtherParameters", "com.company.product.OverrideVeldtActivity",
+                                "instance", "reset",
+                                "java.lang.NoSuchMethodException: "
+                                "com.company.product.OverrideVeldtActivity.reset(java.lang.String)",
+                                true}),
     [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST_F(JniHostLinkTest, ANullActivityIsLoggedAsNullAndIsAFailure) {
@@ -278,7 +282,8 @@ TEST_F(JniHostLinkTest, AnExceptionInTheActivityEndsInTheFailureLineAndIsCleared
     auto& bridge = world.CreateObject("AppProxyManager").AddComponent<AppProxyManager>();
     Activity::FailWith("主机忙");
     bridge.SendMsgToApp({{"cmd", "GetGold"}});
-    EXPECT_EQ(log.Texts().back(), "【veldt】发送数据给安卓失败 err = java.lang.IllegalStateException: 主机忙");
+    EXPECT_EQ(log.Texts().back(),
+              "【veldt】发送数据给安卓失败 err = java.lang.IllegalStateException: 主机忙");
     EXPECT_FALSE(JavaRuntime::Env()->ExceptionCheck());
     EXPECT_EQ(Activity::Count(), 0);
 }
@@ -291,9 +296,11 @@ TEST_F(JniHostLinkTest, TheRunningVmIsFoundWithoutAClassPath) {
 
 #else
 
-TEST(JniHostLinkTest, NeedsAJdk) { GTEST_SKIP() << "built without the JDK: no JNI host link tests"; }
+TEST(JniHostLinkTest, NeedsAJdk) {
+    GTEST_SKIP() << "built without the JDK: no JNI host link tests";
+}
 
 #endif
 
-} // namespace
-} // namespace fp
+}  // namespace
+}  // namespace fp

@@ -31,5 +31,5 @@ TEST(JniWithoutVmTest, EverySendEndsInTheFailureLineAndTheGameGoesOn) {
     EXPECT_EQ(JavaRuntime::Find(), nullptr);
 }
 
-} // namespace
-} // namespace fp
+}  // namespace
+}  // namespace fp

@@ -133,7 +133,7 @@ TEST_F(MediatorTest, AReceiverRegisteredTwiceGetsEachMessageTwiceUntilUnregister
 TEST_F(MediatorTest, UnregisterRemovesTheFirstOccurrenceAndKeepsTheOrderOfTheRest) {
     auto& a = MakeRelay("a", MessageMailbox::Pet);
     MakeRelay("b", MessageMailbox::Pet);
-    bus.RegisterMaibox(MessageMailbox::Pet, &a);  // a, b, a
+    bus.RegisterMaibox(MessageMailbox::Pet, &a);    // a, b, a
     bus.UnregisterMaibox(MessageMailbox::Pet, &a);  // b, a
     bus.Operation(MessageMailbox::Pet, Named("Check"));
     EXPECT_EQ(gTrail, (Names{"b:Check", "a:Check"}));
@@ -289,5 +289,5 @@ TEST_F(MediatorTest, ATemplateSetsTheScriptsMailbox) {
     EXPECT_EQ(gTrail, (Names{"pet:"}));
 }
 
-} // namespace
-} // namespace fp
+}  // namespace
+}  // namespace fp

@@ -7,8 +7,11 @@
 // scan is off (it can only make the checker report more, never less).
 extern "C" {
 
-const char* __lsan_default_options() { return "use_tls=0"; }
+const char* __lsan_default_options() {
+    return "use_tls=0";
+}
 
-const char* __lsan_default_suppressions() { return "leak:libjvm.so\nleak:add_to_global_resize\n"; }
-
+const char* __lsan_default_suppressions() {
+    return "leak:libjvm.so\nleak:add_to_global_resize\n";
+}
 }

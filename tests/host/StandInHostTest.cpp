@@ -53,7 +53,8 @@ TEST_F(StandInHostTest, TheSerialArrivesOnTheFrameAfterTheBridgeAskedForIt) {
     EXPECT_EQ(serials, (Lines{"user-42"}));
     EXPECT_EQ(bridge.sn, "user-42");
     EXPECT_EQ(home.Names(), (Lines{"InitGoldAndPet"}));
-    EXPECT_TRUE(log.Contains(R"(【veldt】====== 接收到App数据 jsonStr = {"cmd":"GetDeviceInfo","sn":"user-42"})"));
+    EXPECT_TRUE(
+        log.Contains(R"(【veldt】====== 接收到App数据 jsonStr = {"cmd":"GetDeviceInfo","sn":"user-42"})"));
     // The send was traced like the Android host's.
     EXPECT_TRUE(log.Contains("com.company.product.OverrideVeldtActivity"));
     EXPECT_TRUE(log.Contains("StandInHost"));
@@ -91,7 +92,9 @@ struct AnswerCase {
     bool asText;
     const char* expectedAnswer;
 };
-void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const AnswerCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class StandInHostAnswers : public StandInHostTest, public testing::WithParamInterface<AnswerCase> {};
 
@@ -100,16 +103,16 @@ TEST_P(StandInHostAnswers, GoldAsConfigured) {
     host.amountsAsText = GetParam().asText;
     Ask("GetGold");
     Step();
-    EXPECT_TRUE(log.Contains(std::string("【veldt】====== 接收到App数据 jsonStr = ") + GetParam().expectedAnswer));
+    EXPECT_TRUE(
+        log.Contains(std::string("【veldt】====== 接收到App数据 jsonStr = ") + GetParam().expectedAnswer));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StandInHostAnswers,
-    testing::Values(AnswerCase{"Number", 7, false, R"({"cmd":"GetGold","value":7})"},
-                    AnswerCase{"Text", 7, true, R"({"cmd":"GetGold","value":"7"})"},
-                    AnswerCase{"Negative", -3, false, R"({"cmd":"GetGold","value":-3})"},
-                    AnswerCase{"Unset", std::nullopt, false, R"({"cmd":"GetGold"})"}),
-    [](const auto& tested) { return std::string(tested.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, StandInHostAnswers,
+                         testing::Values(AnswerCase{"Number", 7, false, R"({"cmd":"GetGold","value":7})"},
+                                         AnswerCase{"Text", 7, true, R"({"cmd":"GetGold","value":"7"})"},
+                                         AnswerCase{"Negative", -3, false, R"({"cmd":"GetGold","value":-3})"},
+                                         AnswerCase{"Unset", std::nullopt, false, R"({"cmd":"GetGold"})"}),
+                         [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST_F(StandInHostTest, ADeviceInfoAnswerWithoutASerialLeavesDefault) {
     host.serial.reset();
@@ -193,5 +196,5 @@ TEST_F(StandInHostTest, AnswersWithoutABridgeAreDropped) {
     EXPECT_EQ(host.Pending(), 0u);
 }
 
-} // namespace
-} // namespace fp
+}  // namespace
+}  // namespace fp

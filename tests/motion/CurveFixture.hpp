@@ -30,8 +30,8 @@ struct CurveCall {
     float t = 0;
     bool interrupted = false;
     bool completed = false;
-    uint64_t frame = 0; // frames since the curve started; the starting frame is 1
-    int32_t count = 0;  // the curve's repetition index at the call
+    uint64_t frame = 0;  // frames since the curve started; the starting frame is 1
+    int32_t count = 0;   // the curve's repetition index at the call
 };
 
 class CurveTest : public testing::Test {
@@ -72,4 +72,4 @@ protected:
     }
 };
 
-} // namespace fp::test
+}  // namespace fp::test

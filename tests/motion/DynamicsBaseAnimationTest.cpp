@@ -13,16 +13,18 @@
 namespace fp::test {
 namespace {
 
-constexpr float kQuarter = 0.25f; // seconds per frame: exact in binary
+constexpr float kQuarter = 0.25f;  // seconds per frame: exact in binary
 
 struct LegCase {
     const char* name;
     float duration;
     int32_t repeat;
     bool reverted;
-    std::vector<float> values; // per-frame values, one frame each from the start
+    std::vector<float> values;  // per-frame values, one frame each from the start
 };
-std::ostream& operator<<(std::ostream& os, const LegCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const LegCase& c) {
+    return os << c.name;
+}
 
 class LinearLegs : public CurveTest, public testing::WithParamInterface<LegCase> {};
 
@@ -56,14 +58,13 @@ TEST_P(LinearLegs, ReportsOneValuePerFrameThenTheFinalCall) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LinearLegs,
-    testing::Values(
-        LegCase{"Forward", 1, 1, false, {0, 0.25f, 0.5f, 0.75f}},
-        LegCase{"ForwardThenBackward", 1, 1, true, {0, 0.25f, 0.5f, 0.75f, 1, 0.75f, 0.5f, 0.25f}},
-        LegCase{"TwoRepetitions", 1, 2, false, {0, 0.25f, 0.5f, 0.75f, 0, 0.25f, 0.5f, 0.75f}},
-        LegCase{"HalfSecondLegs", 0.5f, 1, true, {0, 0.5f, 1, 0.5f}},
-        LegCase{"NoRepetition", 1, 0, false, {}},
-        LegCase{"ZeroDuration", 0, 1, true, {}},
-        LegCase{"ZeroDurationTwice", 0, 2, false, {}}),
+    testing::Values(LegCase{"Forward", 1, 1, false, {0, 0.25f, 0.5f, 0.75f}},
+                    LegCase{
+                        "ForwardThenBackward", 1, 1, true, {0, 0.25f, 0.5f, 0.75f, 1, 0.75f, 0.5f, 0.25f}},
+                    LegCase{"TwoRepetitions", 1, 2, false, {0, 0.25f, 0.5f, 0.75f, 0, 0.25f, 0.5f, 0.75f}},
+                    LegCase{"HalfSecondLegs", 0.5f, 1, true, {0, 0.5f, 1, 0.5f}},
+                    LegCase{"NoRepetition", 1, 0, false, {}}, LegCase{"ZeroDuration", 0, 1, true, {}},
+                    LegCase{"ZeroDurationTwice", 0, 2, false, {}}),
     [](const testing::TestParamInfo<LegCase>& param) { return param.param.name; });
 
 TEST_F(CurveTest, CountNamesTheRepetitionInProgress) {
@@ -96,9 +97,11 @@ TEST_F(CurveTest, UnevenFramesFollowGameTime) {
 struct StopCase {
     const char* name;
     bool reverted;
-    int framesBeforeStop; // after the starting frame
+    int framesBeforeStop;  // after the starting frame
 };
-std::ostream& operator<<(std::ostream& os, const StopCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const StopCase& c) {
+    return os << c.name;
+}
 
 class StopDuringLeg : public CurveTest, public testing::WithParamInterface<StopCase> {};
 
@@ -196,10 +199,10 @@ TEST_F(CurveTest, RoutineEndsWithItsHostObject) {
     AnimateInFrame(*curve, kQuarter);
     world.Step(kQuarter);
     ASSERT_EQ(calls.size(), 2u);
-    curve.reset(); // only the routine holds it now
+    curve.reset();  // only the routine holds it now
 
     hostObject.Destroy();
-    world.Step(kQuarter); // removed at the end of this frame
+    world.Step(kQuarter);  // removed at the end of this frame
     for (int i = 0; i < 6; ++i) world.Step(kQuarter);
 
     EXPECT_EQ(calls.size(), 2u);
@@ -248,7 +251,7 @@ TEST_F(CurveTest, BaseAdvanceClampsAndLinearDoesNot) {
     EXPECT_FLOAT_EQ(base.Advance(), 1);
     EXPECT_FLOAT_EQ(linear.Advance(), 1.5f);
 
-    base.timeStart = linear.timeStart = Time::GameTime() + 0.5f; // a start still ahead
+    base.timeStart = linear.timeStart = Time::GameTime() + 0.5f;  // a start still ahead
     EXPECT_FLOAT_EQ(base.Advance(), 0);
     EXPECT_FLOAT_EQ(linear.Advance(), -0.5f);
 }
@@ -261,8 +264,8 @@ TEST(DynamicsBaseAnimation, ConstructionValues) {
     EXPECT_FALSE(curve.stopped);
 }
 
-} // namespace
-} // namespace fp::test
+}  // namespace
+}  // namespace fp::test
 
 namespace fp::test {
 namespace {
@@ -271,7 +274,7 @@ TEST_F(CurveTest, OneSecondAtSixtyFramesASecondTakesSixtyFrames) {
     auto curve = std::make_shared<DynamicsLinearAnimation>();
     AnimateInFrame(*curve, 1 / 60.0f);
     RunToEnd(1 / 60.0f);
-    ASSERT_EQ(calls.size(), 61u); // 60 per-frame values, then the final one
+    ASSERT_EQ(calls.size(), 61u);  // 60 per-frame values, then the final one
     EXPECT_LT(calls[59].t, 1.0f);
     EXPECT_TRUE(calls[60].completed);
 }
@@ -286,7 +289,7 @@ TEST_F(CurveTest, CurveDestroyedByItsOwnerEndsItsRoutineQuietly) {
             if (reset) ++callsAfterReset;
             if (!reset) {
                 reset = true;
-                curve.reset(); // the owner lets go while the routine waits
+                curve.reset();  // the owner lets go while the routine waits
             }
         });
     };
@@ -295,5 +298,5 @@ TEST_F(CurveTest, CurveDestroyedByItsOwnerEndsItsRoutineQuietly) {
     EXPECT_EQ(world.GetScheduler().RoutineCount(), 0u);
 }
 
-} // namespace
-} // namespace fp::test
+}  // namespace
+}  // namespace fp::test

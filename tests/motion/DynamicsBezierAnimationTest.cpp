@@ -23,21 +23,21 @@ enum class Ease { In, Out, InOut };
 
 std::unique_ptr<DynamicsBezierAnimation> MakeEase(Ease kind, float friction = 500) {
     switch (kind) {
-    case Ease::In: {
-        auto c = std::make_unique<DynamicsEaseInAnimation>();
-        c->friction = friction;
-        return c;
-    }
-    case Ease::Out: {
-        auto c = std::make_unique<DynamicsEaseOutAnimation>();
-        c->friction = friction;
-        return c;
-    }
-    case Ease::InOut: {
-        auto c = std::make_unique<DynamicsEaseInOutAnimation>();
-        c->friction = friction;
-        return c;
-    }
+        case Ease::In: {
+            auto c = std::make_unique<DynamicsEaseInAnimation>();
+            c->friction = friction;
+            return c;
+        }
+        case Ease::Out: {
+            auto c = std::make_unique<DynamicsEaseOutAnimation>();
+            c->friction = friction;
+            return c;
+        }
+        case Ease::InOut: {
+            auto c = std::make_unique<DynamicsEaseInOutAnimation>();
+            c->friction = friction;
+            return c;
+        }
     }
     return nullptr;
 }
@@ -47,7 +47,7 @@ TEST(DynamicsBezierAnimation, CubicOfFourValues) {
     EXPECT_EQ(B::Bezier_(0, 3, 7, 9, 5), 3);
     EXPECT_EQ(B::Bezier_(1, 3, 7, 9, 5), 5);
     EXPECT_FLOAT_EQ(B::Bezier_(0.5f, 0, 1, 1, 0), 0.75f);
-    EXPECT_FLOAT_EQ(B::Bezier_(0.25f, 0, 0, 1, 1), 0.15625f); // 3·0.75·0.0625 + 0.015625
+    EXPECT_FLOAT_EQ(B::Bezier_(0.25f, 0, 0, 1, 1), 0.15625f);  // 3·0.75·0.0625 + 0.015625
 }
 
 TEST(DynamicsBezierAnimation, SegmentBendsTowardsTheInnerControlPoints) {
@@ -65,7 +65,7 @@ TEST(DynamicsBezierAnimation, SegmentBendsTowardsTheInnerControlPoints) {
 
 TEST(DynamicsBezierAnimation, APointWithoutControlPointsActsAsItsOwn) {
     DynamicsBezierAnimation curve;
-    curve.points = {{0, 0, {}}, {1, 1, {}}}; // a straight line
+    curve.points = {{0, 0, {}}, {1, 1, {}}};  // a straight line
     EXPECT_NEAR(curve.current(0.3f), 0.3f, kBisection);
     EXPECT_NEAR(curve.current(0.8f), 0.8f, kBisection);
 }
@@ -79,7 +79,9 @@ struct EaseCase {
     Vector2 secondControl;
     float at25, at50, at75;
 };
-std::ostream& operator<<(std::ostream& os, const EaseCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const EaseCase& c) {
+    return os << c.name;
+}
 
 class EaseCurves : public testing::TestWithParam<EaseCase> {};
 
@@ -174,7 +176,7 @@ TEST_F(StepCurve, TargetOnASegmentEndPicksTheFirstSegmentHoldingIt) {
 TEST_F(StepCurve, BeyondEverySegmentYieldsTheEndByTheLastY) {
     EXPECT_EQ(curve.yForX(-0.1f), 1);
     EXPECT_EQ(curve.yForX(1.1f), 1);
-    curve.points.back().y = 0; // a curve that returns to its start
+    curve.points.back().y = 0;  // a curve that returns to its start
     EXPECT_EQ(curve.yForX(1.1f), 0);
     EXPECT_EQ(curve.yForX(-0.1f), 0);
 }
@@ -214,10 +216,10 @@ TEST_F(CurveTest, EaseOutBackwardLegMirrorsTheValue) {
     RunToEnd(0.25f);
 
     ASSERT_EQ(calls.size(), 9u);
-    EXPECT_EQ(calls[4].t, 1); // 1 − value at the start of the backward leg
+    EXPECT_EQ(calls[4].t, 1);  // 1 − value at the start of the backward leg
     for (size_t i = 1; i < 4; ++i) EXPECT_FLOAT_EQ(calls[4 + i].t, 1 - calls[i].t);
     EXPECT_TRUE(calls.back().completed);
 }
 
-} // namespace
-} // namespace fp::test
+}  // namespace
+}  // namespace fp::test

@@ -20,7 +20,9 @@ struct RestCase {
     float to;          // expected resting value
     size_t restFrame;  // frame of the resting call; the starting frame is 1
 };
-std::ostream& operator<<(std::ostream& os, const RestCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const RestCase& c) {
+    return os << c.name;
+}
 
 class DecayToRest : public CurveTest, public testing::WithParamInterface<RestCase> {};
 
@@ -34,7 +36,7 @@ TEST_P(DecayToRest, RestsOnItsFrameWithExactlyTo) {
     curve->velocity = c.velocity;
     AnimateInFrame(*curve, dt);
     RunToEnd(dt);
-    for (int i = 0; i < 10; ++i) world.Step(dt); // nothing after the rest
+    for (int i = 0; i < 10; ++i) world.Step(dt);  // nothing after the rest
 
     EXPECT_NEAR(curve->to, c.to, 1e-3f);
     ASSERT_EQ(calls.size(), c.restFrame);
@@ -52,7 +54,7 @@ TEST_P(DecayToRest, RestsOnItsFrameWithExactlyTo) {
         EXPECT_FALSE(calls[i].interrupted);
         EXPECT_FALSE(calls[i].completed);
         EXPECT_EQ(calls[i].frame, i + 1);
-        EXPECT_GT(calls[i].t * direction, previous * direction); // steadily on
+        EXPECT_GT(calls[i].t * direction, previous * direction);   // steadily on
         EXPECT_LT(calls[i].t * direction, curve->to * direction);  // never past the rest
         previous = calls[i].t;
     }
@@ -66,14 +68,13 @@ TEST_P(DecayToRest, RestsOnItsFrameWithExactlyTo) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, DecayToRest,
-    testing::Values(RestCase{"Fling1000At60", 1000, 60, 499.006f, 188},
-                    RestCase{"FlingMinus500At30", -500, 30, -249.503f, 84},
-                    RestCase{"Still", 0, 60, 0, 1},
-                    RestCase{"BelowTheRestSpeed", 0.05f, 60, 0.02495f, 1},
-                    RestCase{"WithinAUnitOfRest", 2, 60, 0.998f, 1}),
-    [](const testing::TestParamInfo<RestCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, DecayToRest,
+                         testing::Values(RestCase{"Fling1000At60", 1000, 60, 499.006f, 188},
+                                         RestCase{"FlingMinus500At30", -500, 30, -249.503f, 84},
+                                         RestCase{"Still", 0, 60, 0, 1},
+                                         RestCase{"BelowTheRestSpeed", 0.05f, 60, 0.02495f, 1},
+                                         RestCase{"WithinAUnitOfRest", 2, 60, 0.998f, 1}),
+                         [](const testing::TestParamInfo<RestCase>& param) { return param.param.name; });
 
 TEST_F(CurveTest, ADecayStoppedByItsCallerCallsNoMore) {
     auto curve = std::make_shared<DynamicsDecayAnimation>();
@@ -83,7 +84,7 @@ TEST_F(CurveTest, ADecayStoppedByItsCallerCallsNoMore) {
     const size_t before = calls.size();
     const float where = curve->value;
 
-    curve->StopAnimation(); // a new drag begins
+    curve->StopAnimation();  // a new drag begins
     for (int i = 0; i < 20; ++i) world.Step(1.0f / 60);
 
     EXPECT_EQ(calls.size(), before);
@@ -168,7 +169,7 @@ TEST(DynamicsDecayAnimation, RestTestStopsTheCurve) {
     curve.dynamicsThreshold = 0.01f;
     curve.to = 100;
     curve.value = 50;
-    curve.originalVelocity = 0.09f; // above 0.08 units per second
+    curve.originalVelocity = 0.09f;  // above 0.08 units per second
     EXPECT_FALSE(curve.DecayIsDone());
     EXPECT_FALSE(curve.stopped);
 
@@ -204,5 +205,5 @@ TEST(DynamicsDecayAnimation, AStepOverTheFrameTime) {
     EXPECT_TRUE(curve.stopped);
 }
 
-} // namespace
-} // namespace fp::test
+}  // namespace
+}  // namespace fp::test

@@ -13,7 +13,9 @@ namespace fp::test {
 namespace {
 
 // The plain spring with the construction values, in double.
-double PlainSpring(double t) { return 1 - (1 - t) * std::pow(40.0, -t) * std::cos(15 * t); }
+double PlainSpring(double t) {
+    return 1 - (1 - t) * std::pow(40.0, -t) * std::cos(15 * t);
+}
 
 TEST(DynamicsSpringAnimation, StartDerivesFrequencyAndFriction) {
     DynamicsSpringAnimation spring;
@@ -31,9 +33,11 @@ TEST(DynamicsSpringAnimation, StartDerivesFrequencyAndFriction) {
 
 struct SpringPoint {
     float t;
-    float about; // the value to three decimals
+    float about;  // the value to three decimals
 };
-std::ostream& operator<<(std::ostream& os, const SpringPoint& p) { return os << "t=" << p.t; }
+std::ostream& operator<<(std::ostream& os, const SpringPoint& p) {
+    return os << "t=" << p.t;
+}
 
 class PlainSpringCurve : public testing::TestWithParam<SpringPoint> {};
 
@@ -114,5 +118,5 @@ TEST_F(CurveTest, ALongerSpringStretchesItsTime) {
     EXPECT_TRUE(calls.back().completed);
 }
 
-} // namespace
-} // namespace fp::test
+}  // namespace
+}  // namespace fp::test

@@ -20,16 +20,19 @@ void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-6f) {
 
 const std::array<Vector3, 3> kQuad = {Vector3{0, 0, 0}, Vector3{1, 2, 3}, Vector3{4, 0, 6}};
 // x values chosen so that reading the cubic backwards gives other answers.
-const std::array<Vector3, 4> kCubic = {Vector3{1, 0, 0}, Vector3{5, 0, 0}, Vector3{2, 0, 0}, Vector3{8, 0, 0}};
+const std::array<Vector3, 4> kCubic = {Vector3{1, 0, 0}, Vector3{5, 0, 0}, Vector3{2, 0, 0},
+                                       Vector3{8, 0, 0}};
 const std::array<float, 4> kValues = {1, 5, 2, 8};
 
 struct CurveCase {
     float t;
-    Vector3 quadratic; // bezier2funcX over kQuad
-    float cubicX;      // bezier3funcX over kCubic (runs from P3 to P0)
-    float cubic;       // bezier0funcX over kValues (runs from c0 to c3)
+    Vector3 quadratic;  // bezier2funcX over kQuad
+    float cubicX;       // bezier3funcX over kCubic (runs from P3 to P0)
+    float cubic;        // bezier0funcX over kValues (runs from c0 to c3)
 };
-void PrintTo(const CurveCase& c, std::ostream* os) { *os << "t = " << c.t; }
+void PrintTo(const CurveCase& c, std::ostream* os) {
+    *os << "t = " << c.t;
+}
 
 class CurveValues : public testing::TestWithParam<CurveCase> {};
 
@@ -61,7 +64,7 @@ TEST(BezierCurve, DefaultStepGives51FlatSamplesThenTheEndPointItself) {
     ASSERT_EQ(curve.size(), 52u);
     EXPECT_EQ(curve.front(), (Vector3{0, 0, 0}));
     for (size_t i = 0; i + 1 < curve.size(); ++i) EXPECT_EQ(curve[i].z, 0.0f) << i;
-    ExpectNear(curve[25], {1.5f, 1, 0}, 1e-5f); // t = 0.5 after 25 steps
+    ExpectNear(curve[25], {1.5f, 1, 0}, 1e-5f);  // t = 0.5 after 25 steps
     EXPECT_EQ(curve.back(), points[2]);
     // The 51st sample falls just short of t = 1: almost the end point.
     EXPECT_LT((curve[50] - Vector3{4, 0, 0}).Length(), 1e-5f);
@@ -86,5 +89,5 @@ INSTANTIATE_TEST_SUITE_P(Steps, UnusableStep,
                          testing::Values(0.0f, -0.1f, std::numeric_limits<float>::quiet_NaN(),
                                          std::numeric_limits<float>::infinity()));
 
-} // namespace
-} // namespace fp
+}  // namespace
+}  // namespace fp

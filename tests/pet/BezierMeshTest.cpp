@@ -25,7 +25,9 @@ namespace {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 // A straight tongue towards `aim`, as the tongue routine sets it.
-std::vector<Vector3> Straight(Vector3 aim) { return {{0, 0, 0}, aim / 2, aim}; }
+std::vector<Vector3> Straight(Vector3 aim) {
+    return {{0, 0, 0}, aim / 2, aim};
+}
 
 class BezierMeshTest : public test::TestScene {
 protected:
@@ -52,16 +54,18 @@ TEST_F(BezierMeshTest, StartsWithTheDocumentedSettings) {
     EXPECT_EQ(tongue->endRatio, 0.0f);
     EXPECT_FALSE(tongue->hidden);
     EXPECT_EQ(tongue->segment, 50);
-    EXPECT_FALSE(tongue->mesh); // made on the first frame
+    EXPECT_FALSE(tongue->mesh);  // made on the first frame
 }
 
 struct CountCase {
     int32_t segment;
     float endRatio;
-    size_t points;    // curve points drawn
+    size_t points;  // curve points drawn
     float endRatioAfter;
 };
-void PrintTo(const CountCase& c, std::ostream* os) { *os << "segment " << c.segment << ", endRatio " << c.endRatio; }
+void PrintTo(const CountCase& c, std::ostream* os) {
+    *os << "segment " << c.segment << ", endRatio " << c.endRatio;
+}
 
 class StripCounts : public BezierMeshTest, public testing::WithParamInterface<CountCase> {};
 
@@ -84,15 +88,13 @@ TEST_P(StripCounts, TwoVerticesPerPointTwoTrianglesPerGap) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fractions, StripCounts,
-    testing::Values(CountCase{50, 1, 52, 1},          // the whole default curve
-                    CountCase{50, 0, 10, 0.2f},       // raised to 20 %: trunc(10.4)
-                    CountCase{50, -3, 10, 0.2f},
-                    CountCase{50, kNaN, 10, 0.2f},
-                    CountCase{50, 0.5f, 26, 0.5f},
-                    CountCase{50, 0.833f, 43, 0.833f},   // the longest push frame at 60 fps
-                    CountCase{50, 7, 52, 7},          // above 1: every point, no more
-                    CountCase{4, 1, 5, 1},            // 4 steps and the end point
-                    CountCase{0, 1, 2, 1},            // no steps: held to one
+    testing::Values(CountCase{50, 1, 52, 1},     // the whole default curve
+                    CountCase{50, 0, 10, 0.2f},  // raised to 20 %: trunc(10.4)
+                    CountCase{50, -3, 10, 0.2f}, CountCase{50, kNaN, 10, 0.2f}, CountCase{50, 0.5f, 26, 0.5f},
+                    CountCase{50, 0.833f, 43, 0.833f},  // the longest push frame at 60 fps
+                    CountCase{50, 7, 52, 7},            // above 1: every point, no more
+                    CountCase{4, 1, 5, 1},              // 4 steps and the end point
+                    CountCase{0, 1, 2, 1},              // no steps: held to one
                     CountCase{-5, 1, 2, 1}));
 
 TEST_F(BezierMeshTest, HugeSegmentCountIsHeldToTheCap) {
@@ -113,7 +115,7 @@ void ExpectStraightStrip(const Mesh& mesh, Vector3 aim, float width) {
         const Vector2 mid = (lower.XY() + upper.XY()) / 2;
         const Vector2 across = upper.XY() - lower.XY();
         SCOPED_TRACE(testing::Message() << "pair " << i / 2);
-        EXPECT_NEAR(mid.x * along.y - mid.y * along.x, 0, 1e-5f); // on the line
+        EXPECT_NEAR(mid.x * along.y - mid.y * along.x, 0, 1e-5f);  // on the line
         EXPECT_NEAR(across.Length(), 2 * width, 1e-5f);
         EXPECT_NEAR(across.x * along.x + across.y * along.y, 0, 1e-5f);
         EXPECT_LE(lower.y, upper.y);
@@ -165,9 +167,11 @@ TEST_F(BezierMeshTest, NegativeWidthDrawsTheSameStripAsItsSize) {
 struct BandCase {
     int32_t segment;
     float endRatio;
-    std::vector<float> v; // per point, from the mouth
+    std::vector<float> v;  // per point, from the mouth
 };
-void PrintTo(const BandCase& c, std::ostream* os) { *os << "segment " << c.segment << ", endRatio " << c.endRatio; }
+void PrintTo(const BandCase& c, std::ostream* os) {
+    *os << "segment " << c.segment << ", endRatio " << c.endRatio;
+}
 
 class TextureBand : public BezierMeshTest, public testing::WithParamInterface<BandCase> {};
 
@@ -192,10 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
         // 10 points: body 0 … 6 over 0 … 0.7, then the tip.
         BandCase{50, 0, {0, 0.7f / 6, 1.4f / 6, 2.1f / 6, 2.8f / 6, 3.5f / 6, 0.7f, 0.8f, 0.9f, 1}},
         BandCase{4, 1, {0, 0.7f, 0.8f, 0.9f, 1}},
-        BandCase{4, 0.8f, {0, 0.8f, 0.9f, 1}}, // four points: no 0/0 for the mouth pair
-        BandCase{4, 0.6f, {0.8f, 0.9f, 1}},
-        BandCase{4, 0.4f, {0.9f, 1}},
-        BandCase{4, 0.2f, {1}}));
+        BandCase{4, 0.8f, {0, 0.8f, 0.9f, 1}},  // four points: no 0/0 for the mouth pair
+        BandCase{4, 0.6f, {0.8f, 0.9f, 1}}, BandCase{4, 0.4f, {0.9f, 1}}, BandCase{4, 0.2f, {1}}));
 
 TEST_F(BezierMeshTest, WholeDefaultTongueEndsOnTheTipBand) {
     tongue->endRatio = 1;
@@ -218,7 +220,7 @@ TEST_F(BezierMeshTest, HiddenEmptiesTheStripAndShowingRebuildsIt) {
     EXPECT_TRUE(hidden.vertices.empty());
     EXPECT_TRUE(hidden.triangles.empty());
     EXPECT_TRUE(hidden.uv.empty());
-    EXPECT_EQ(display->mesh, shared); // the same mesh object throughout
+    EXPECT_EQ(display->mesh, shared);  // the same mesh object throughout
 
     tongue->hidden = false;
     EXPECT_EQ(Shown().vertices.size(), 52u);
@@ -253,7 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
     Points, UnbuildablePoints,
     testing::Values(std::vector<Vector3>{}, std::vector<Vector3>{{0, 0, 0}, {1, 1, 0}},
                     std::vector<Vector3>{{0, 0, 0}, {kNaN, 1, 0}, {2, 2, 0}},
-                    std::vector<Vector3>{{0, 0, 0}, {1, 1, 0}, {std::numeric_limits<float>::infinity(), 2, 0}}));
+                    std::vector<Vector3>{
+                        {0, 0, 0}, {1, 1, 0}, {std::numeric_limits<float>::infinity(), 2, 0}}));
 
 TEST_F(BezierMeshTest, NotANumberWidthLeavesTheStripEmpty) {
     tongue->width = kNaN;
@@ -299,9 +302,9 @@ TEST(BezierMeshTemplate, IsMadeByNameWithItsFieldsFromTheTemplate) {
     for (const char* name : {"width", "endRatio", "hidden", "controlPoints", "segment"}) {
         EXPECT_TRUE(written.contains(name)) << name;
     }
-    EXPECT_EQ(written.size(), 5u); // the built strip is not a template field
+    EXPECT_EQ(written.size(), 5u);  // the built strip is not a template field
     EXPECT_EQ(written["controlPoints"][2], nlohmann::json::parse("[2.0, 0.0, 0.0]"));
 }
 
-} // namespace
-} // namespace fp
+}  // namespace
+}  // namespace fp

@@ -38,8 +38,9 @@ protected:
         folder.Write("Animations/Two.json", Rise(2));
         folder.Write("Animations/One.json", Rise(1));
         // Sways sideways by 2 over 3 s, from x = 4.
-        folder.Write("Animations/Sway.json",
-                     R"({ "length": 3, "tracks": [{ "property": "position.x", "keys": [[0, 4], [3, 6]] }] })");
+        folder.Write(
+            "Animations/Sway.json",
+            R"({ "length": 3, "tracks": [{ "property": "position.x", "keys": [[0, 4], [3, 6]] }] })");
         body = &world.CreateObject("Body");
         player = &body->AddComponent<SimpleAnimator>();
         player->animationCompleteDelegate = [this] { completions.push_back(world.GameTime()); };
@@ -48,7 +49,9 @@ protected:
         Assets::ResetRoot();
         Clips::ClearCache();
     }
-    static std::shared_ptr<const Clip> Load(const char* name) { return Clips::Load(std::string("Animations/") + name); }
+    static std::shared_ptr<const Clip> Load(const char* name) {
+        return Clips::Load(std::string("Animations/") + name);
+    }
     // Frames of dt until `seconds` of frame time have passed.
     void Run(float seconds, float dt = 0.25f) {
         for (float t = 0; t < seconds - dt / 2; t += dt) Frame(dt);
@@ -70,13 +73,13 @@ protected:
     test::TempFolder folder;
     SceneObject* body = nullptr;
     SimpleAnimator* player = nullptr;
-    std::vector<double> completions;   // game time of each callback, seconds
+    std::vector<double> completions;  // game time of each callback, seconds
 };
 
 struct OnceCase {
     const char* name;
-    float dt;      // seconds per frame
-    int frames;    // the frame at which 2 s have been subtracted
+    float dt;    // seconds per frame
+    int frames;  // the frame at which 2 s have been subtracted
 };
 class PlayOnce : public SimpleAnimatorTest, public testing::WithParamInterface<OnceCase> {};
 
@@ -113,9 +116,9 @@ TEST_F(SimpleAnimatorTest, ThreePlaysReplayAtEachLengthAndCallBackAfterTheLast) 
     }
     EXPECT_EQ(restarts, (std::vector<double>{1, 2}));
     EXPECT_EQ(completions, (std::vector<double>{3}));
-    EXPECT_EQ(PlayerLines(log), (std::vector<std::string>{"PlayAnimationClip One", "loop = 2 after loop--",
-                                                          "play loop One", "loop = 1 after loop--",
-                                                          "play loop One", "loop = 0 after loop--"}));
+    EXPECT_EQ(PlayerLines(log),
+              (std::vector<std::string>{"PlayAnimationClip One", "loop = 2 after loop--", "play loop One",
+                                        "loop = 1 after loop--", "play loop One", "loop = 0 after loop--"}));
 }
 
 TEST_F(SimpleAnimatorTest, ForeverAtHalfSpeedRestartsEveryLengthShowingHalfTheClip) {
@@ -151,7 +154,7 @@ TEST_F(SimpleAnimatorTest, ZeroPlaysPlaysOnceAndNeverCallsBack) {
 struct ReplaceCase {
     const char* name;
     int newLoop;
-    std::optional<double> callbackAt;   // game time, seconds
+    std::optional<double> callbackAt;  // game time, seconds
 };
 class NewRequest : public SimpleAnimatorTest, public testing::WithParamInterface<ReplaceCase> {};
 
@@ -260,8 +263,9 @@ TEST_F(SimpleAnimatorTest, TheGraphIsBuiltOnTheFirstFrameAndDrivesTheObjectsAnim
 }
 
 TEST_F(SimpleAnimatorTest, AClipThatHidesItsOwnObjectEndsThePlaySafely) {
-    folder.Write("Animations/Vanish.json",
-                 R"({ "length": 1, "tracks": [{ "property": "active", "keys": [[0, true], [0.5, false]] }] })");
+    folder.Write(
+        "Animations/Vanish.json",
+        R"({ "length": 1, "tracks": [{ "property": "active", "keys": [[0, true], [0.5, false]] }] })");
     player->PlayAnimationClip(Load("Vanish"), -1, 1);
     Run(1);
     EXPECT_FALSE(body->ActiveSelf());
@@ -284,7 +288,9 @@ TEST_F(SimpleAnimatorTest, DisablingTheObjectDestroysTheGraph) {
 }
 
 // Clips made in code: only their names matter to a state's equality.
-std::shared_ptr<const Clip> Named(const char* name) { return std::make_shared<const Clip>(name, 1, std::vector<ClipTrack>{}); }
+std::shared_ptr<const Clip> Named(const char* name) {
+    return std::make_shared<const Clip>(name, 1, std::vector<ClipTrack>{});
+}
 
 std::optional<AnimationState> StateOf(std::optional<std::vector<const char*>> names) {
     if (!names) return std::nullopt;
@@ -295,7 +301,7 @@ std::optional<AnimationState> StateOf(std::optional<std::vector<const char*>> na
 
 struct EqualityCase {
     const char* name;
-    std::optional<std::vector<const char*>> left;   // none: an absent state
+    std::optional<std::vector<const char*>> left;  // none: an absent state
     std::optional<std::vector<const char*>> right;
     bool equal;
 };
@@ -317,7 +323,8 @@ TEST_P(StateEquality, ComparesTheSetsOfClipNames) {
 using Names = std::vector<const char*>;
 INSTANTIATE_TEST_SUITE_P(
     Table, StateEquality,
-    testing::Values(EqualityCase{"OrderAndRepetitionDoNotMatter", Names{"A", "B"}, Names{"B", "A", "A"}, true},
+    testing::Values(EqualityCase{"OrderAndRepetitionDoNotMatter", Names{"A", "B"}, Names{"B", "A", "A"},
+                                 true},
                     EqualityCase{"Same", Names{"A"}, Names{"A"}, true},
                     EqualityCase{"OneNameMore", Names{"A"}, Names{"A", "B"}, false},
                     EqualityCase{"SameCountOtherName", Names{"A", "B"}, Names{"A", "C"}, false},
@@ -327,5 +334,5 @@ INSTANTIATE_TEST_SUITE_P(
                     EqualityCase{"BothAbsent", std::nullopt, std::nullopt, true}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
-} // namespace
-} // namespace fp
+}  // namespace
+}  // namespace fp

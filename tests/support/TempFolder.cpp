@@ -29,4 +29,4 @@ std::filesystem::path TempFolder::Write(std::string_view relative, std::string_v
     return p;
 }
 
-} // namespace fp::test
+}  // namespace fp::test

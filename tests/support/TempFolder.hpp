@@ -22,4 +22,4 @@ private:
     std::filesystem::path path_;
 };
 
-} // namespace fp::test
+}  // namespace fp::test

@@ -40,7 +40,7 @@ class FreshStorage : public testing::EmptyTestEventListener {
         folder_.reset();
     }
 };
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);

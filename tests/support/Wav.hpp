@@ -9,7 +9,7 @@ namespace fp::test {
 // A PCM WAV file: `seconds` of silence at the rate, channels and bits given,
 // optionally with an extra chunk before the samples.
 inline std::string Wav(double seconds, uint32_t rate = 8000, uint16_t channels = 1, uint16_t bits = 8,
-                bool extraChunk = false) {
+                       bool extraChunk = false) {
     auto le = [](std::string& s, uint32_t v, int bytes) {
         for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xff);
     };
@@ -37,4 +37,4 @@ inline std::string Wav(double seconds, uint32_t rate = 8000, uint16_t channels =
     return s;
 }
 
-} // namespace fp::test
+}  // namespace fp::test

@@ -192,9 +192,9 @@ TEST_F(MessagePanelsTest, WithoutACanvasNothingIsPresented) {
 // --- Alert -----------------------------------------------------------------
 
 struct FitCase {
-    std::string confirm;      // the confirm caption (10 units a character)
-    float labelWidth;         // the confirm label's width after the first frame
-    float buttonDeltaWidth;   // the confirm button's size-delta width after it
+    std::string confirm;     // the confirm caption (10 units a character)
+    float labelWidth;        // the confirm label's width after the first frame
+    float buttonDeltaWidth;  // the confirm button's size-delta width after it
 };
 
 class AlertFitTest : public MessagePanelsTest, public testing::WithParamInterface<FitCase> {};
@@ -216,11 +216,11 @@ TEST_P(AlertFitTest, ConfirmButtonGrowsOnlyForACaptionWiderThanItsLabelLessSixte
 }
 
 INSTANTIATE_TEST_SUITE_P(Captions, AlertFitTest,
-                         testing::Values(FitCase{std::string(6, 'a'), 200, 220},    // 60 wide
-                                         FitCase{std::string(18, 'a'), 200, 220},   // 180: fits
-                                         FitCase{std::string(19, 'a'), 190, 190},   // 190 > 184
-                                         FitCase{"确认喂养这只虫子吗", 200, 220},   // 9 wide: 180
-                                         FitCase{std::string(25, 'a'), 250, 250})); // 250
+                         testing::Values(FitCase{std::string(6, 'a'), 200, 220},     // 60 wide
+                                         FitCase{std::string(18, 'a'), 200, 220},    // 180: fits
+                                         FitCase{std::string(19, 'a'), 190, 190},    // 190 > 184
+                                         FitCase{"确认喂养这只虫子吗", 200, 220},    // 9 wide: 180
+                                         FitCase{std::string(25, 'a'), 250, 250}));  // 250
 
 TEST_F(MessagePanelsTest, AlertWithPathClearsBothTemplateCaptions) {
     UIUtilities::ShowAlertWithPath("UI/AlertPanel", "", nullptr);
@@ -235,7 +235,8 @@ class AlertClickTest : public MessagePanelsTest, public testing::WithParamInterf
 TEST_P(AlertClickTest, TwoTapsDuringTheDismissReportOnceWhichButton) {
     const bool confirm = GetParam();
     std::vector<bool> reports;
-    UIUtilities::ShowAlertWithMessage("m", "yes", "no", [&](bool confirmed) { reports.push_back(confirmed); });
+    UIUtilities::ShowAlertWithMessage("m", "yes", "no",
+                                      [&](bool confirmed) { reports.push_back(confirmed); });
     Frames(16);
     SceneObject* button = Find(confirm ? "Canvas/Alert/Content/Confirm" : "Canvas/Alert/Content/Cancel");
     EXPECT_TRUE(Tap(button));
@@ -250,7 +251,8 @@ TEST_P(AlertClickTest, TwoTapsDuringTheDismissReportOnceWhichButton) {
 INSTANTIATE_TEST_SUITE_P(Buttons, AlertClickTest, testing::Values(true, false));
 
 TEST_F(MessagePanelsTest, AnAlertCallbackMayPresentTheNextPanelOnTop) {
-    UIUtilities::ShowAlertWithMessage("m", "yes", "no", [](bool) { UIUtilities::ShowHubWithPath("UI/PlainHub", nullptr); });
+    UIUtilities::ShowAlertWithMessage("m", "yes", "no",
+                                      [](bool) { UIUtilities::ShowHubWithPath("UI/PlainHub", nullptr); });
     Frames(16);
     Tap(Find("Canvas/Alert/Content/Confirm"));
     const auto& children = Find("Canvas")->Children();

@@ -53,7 +53,7 @@ TEST_F(MusicManagerTest, ANewSoundCutsTheOnePlaying) {
     player.PlayMusic("itemclick");
     world.Step(0.1f);
     EXPECT_EQ(Heard(), (std::vector<std::string>{"Audio/appear", "Audio/itemclick"}));
-    ASSERT_EQ(services.Audio().Recorder().Playing().size(), 0u); // 0.1 s clip over, appear cut
+    ASSERT_EQ(services.Audio().Recorder().Playing().size(), 0u);  // 0.1 s clip over, appear cut
 }
 
 TEST_F(MusicManagerTest, WithoutASourceOrASoundNothingPlays) {
@@ -78,7 +78,7 @@ TEST_F(MusicManagerTest, SecondPlayerRemovesItselfAndTheFirstStaysTheRulesPlayer
     MusicManager& second = MakePlayer("Second");
     EXPECT_EQ(MusicManager::Instance(), &first);
     EXPECT_TRUE(second.Owner().IsDestroying());
-    EXPECT_EQ(log.Count(Device::ModelName()), 2u); // both write the model at creation
+    EXPECT_EQ(log.Count(Device::ModelName()), 2u);  // both write the model at creation
     world.Step(0.1f);
     EXPECT_EQ(SoundEffects::Current(), &first);
     SoundEffects::Play("appear");
@@ -93,5 +93,5 @@ TEST_F(MusicManagerTest, PlayerIsNotKeptAcrossASceneChange) {
     EXPECT_EQ(SoundEffects::Current(), nullptr);
 }
 
-} // namespace
-} // namespace fp
+}  // namespace
+}  // namespace fp

@@ -56,9 +56,7 @@ void WriteClipAssets(const test::TempFolder& folder) {
 
 class ClipFiles : public testing::Test {
 protected:
-    void SetUp() override {
-        WriteClipAssets(folder);
-    }
+    void SetUp() override { WriteClipAssets(folder); }
     void TearDown() override {
         Assets::ResetRoot();
         Clips::ClearCache();
@@ -105,25 +103,27 @@ TEST_P(BrokenClip, IsLoggedAndLoadsAsNone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BrokenClip,
-    testing::Values(
-        BadClip{"NotJson", "{ length: 1", "not JSON"},
-        BadClip{"NoLength", R"({ "tracks": [] })", "a clip needs a length in seconds"},
-        BadClip{"NegativeLength", R"({ "length": -1 })",
-                "a clip length must be a finite number of seconds, 0 or more"},
-        BadClip{"UnknownProperty", R"({ "length": 1, "tracks": [{ "property": "rotation", "keys": [[0, 1]] }] })",
-                "unknown property rotation"},
-        BadClip{"NoKeys", R"({ "length": 1, "tracks": [{ "property": "scale.x", "keys": [] }] })",
-                "a track needs at least one key"},
-        BadClip{"KeyNotAPair", R"({ "length": 1, "tracks": [{ "property": "scale.x", "keys": [[0]] }] })",
-                "a key must be [time, value]"},
-        BadClip{"TextValue", R"({ "length": 1, "tracks": [{ "property": "scale.x", "keys": [[0, "big"]] }] })",
-                "a key value must be a number"}),
+    testing::Values(BadClip{"NotJson", "{ length: 1", "not JSON"},
+                    BadClip{"NoLength", R"({ "tracks": [] })", "a clip needs a length in seconds"},
+                    BadClip{"NegativeLength", R"({ "length": -1 })",
+                            "a clip length must be a finite number of seconds, 0 or more"},
+                    BadClip{"UnknownProperty",
+                            R"({ "length": 1, "tracks": [{ "property": "rotation", "keys": [[0, 1]] }] })",
+                            "unknown property rotation"},
+                    BadClip{"NoKeys", R"({ "length": 1, "tracks": [{ "property": "scale.x", "keys": [] }] })",
+                            "a track needs at least one key"},
+                    BadClip{"KeyNotAPair",
+                            R"({ "length": 1, "tracks": [{ "property": "scale.x", "keys": [[0]] }] })",
+                            "a key must be [time, value]"},
+                    BadClip{"TextValue",
+                            R"({ "length": 1, "tracks": [{ "property": "scale.x", "keys": [[0, "big"]] }] })",
+                            "a key value must be a number"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 struct SampleCase {
     const char* name;
-    size_t track;   // index in kHop
-    float time;     // seconds
+    size_t track;  // index in kHop
+    float time;    // seconds
     float value;
 };
 class HopSample : public ClipFiles, public testing::WithParamInterface<SampleCase> {};
@@ -152,7 +152,8 @@ TEST_F(ClipFiles, PictureKeysStepAndAMissingPictureShowsNone) {
 
     LogCapture log;
     const auto clip = Clips::FromJson(
-        nlohmann::json::parse(R"({ "length": 1, "tracks": [{ "property": "picture", "keys": [[0, "Pet/gone"]] }] })"),
+        nlohmann::json::parse(
+            R"({ "length": 1, "tracks": [{ "property": "picture", "keys": [[0, "Pet/gone"]] }] })"),
         "Gone");
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->Sample(clip->Tracks()[0], 0).picture, nullptr);
@@ -204,9 +205,9 @@ TEST_F(ClipGraphTest, TheAnimatorAdvancesAndAppliesTheGraphEveryFrame) {
     EXPECT_FLOAT_EQ(eye->transform.localScale.y, 0.5f);
     EXPECT_EQ(picture->picture->Path(), "Pet/shut");
     EXPECT_TRUE(eye->ActiveSelf());
-    Frame(0.5f);   // 1.75 s
+    Frame(0.5f);  // 1.75 s
     EXPECT_FALSE(eye->ActiveSelf());
-    Frame(5);      // past the end: the last pose holds
+    Frame(5);  // past the end: the last pose holds
     EXPECT_FLOAT_EQ(body->transform.localPosition.y, 1);
     EXPECT_FLOAT_EQ(picture->color.a, 0);
 }
@@ -292,5 +293,5 @@ TEST_F(ClipGraphTest, TracksForMissingChildrenAreSkipped) {
     EXPECT_FLOAT_EQ(body->transform.localPosition.y, 0.625f);
 }
 
-} // namespace
-} // namespace fp
+}  // namespace
+}  // namespace fp

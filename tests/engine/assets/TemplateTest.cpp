@@ -22,7 +22,7 @@ public:
 
 class Walker : public Component {
 public:
-    float speed = 1;            // world units per second
+    float speed = 1;  // world units per second
     std::string label;
     Vector3 target{};
     Ref<Bar> progressBar;
@@ -85,7 +85,7 @@ TEST_F(TemplateTest, TemplateWithFieldsAndLinksInstantiates) {
     EXPECT_TRUE(walker->linksSetAtCreate);
     ASSERT_EQ(walker->bars.size(), 2u);
     EXPECT_TRUE(walker->bars[0]);
-    EXPECT_FALSE(walker->bars[1]); // a path naming nothing leaves the link unset
+    EXPECT_FALSE(walker->bars[1]);  // a path naming nothing leaves the link unset
     EXPECT_FALSE(frog->FindChild("Canvas/Bar")->ActiveSelf());
 }
 
@@ -174,8 +174,7 @@ TEST_P(PathEscape, IsRefusedWithALogLine) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, PathEscape,
                          testing::Values(EscapeCase{"../outside"}, EscapeCase{"UI/../../outside"},
-                                         EscapeCase{"/etc/passwd"},
-                                         EscapeCase{"UI\\..\\..\\outside"},
+                                         EscapeCase{"/etc/passwd"}, EscapeCase{"UI\\..\\..\\outside"},
                                          EscapeCase{std::string("UI/x\0/../../outside", 19)}),
                          EscapeName);
 
@@ -199,5 +198,5 @@ TEST_F(TemplateTest, LinkLeadingOutOfTheRootIsRefused) {
     EXPECT_TRUE(log.ContainsPart("asset path refused"));
 }
 
-} // namespace
-} // namespace fp
+}  // namespace
+}  // namespace fp

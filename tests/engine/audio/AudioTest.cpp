@@ -90,8 +90,8 @@ TEST_F(AudioTest, TwoPlaysInOneFrameOnlyTheSecondIsHeard) {
 }
 
 TEST_F(AudioTest, ANewPlayCutsTheOldOneWhereItIs) {
-    PlayOnce("Audio/appear");            // 0.5 s long
-    for (int i = 0; i < 6; ++i) Frame(); // 0.1 s later
+    PlayOnce("Audio/appear");             // 0.5 s long
+    for (int i = 0; i < 6; ++i) Frame();  // 0.1 s later
     PlayOnce("Audio/itemclick");
     const auto& played = Recorder().Played();
     ASSERT_EQ(played.size(), 2u);
@@ -144,8 +144,7 @@ TEST_P(MixerValues, AreKeptInRangeAndConvertToGain) {
 INSTANTIATE_TEST_SUITE_P(Decibels, MixerValues,
                          testing::Values(DbCase{0, 0, 1}, DbCase{-80, -80, 0}, DbCase{-200, -80, 0},
                                          DbCase{-79.9f, -79.9f, std::pow(10.0f, -79.9f / 20)},
-                                         DbCase{20, 20, 10}, DbCase{60, 20, 10},
-                                         DbCase{-INFINITY, -80, 0}));
+                                         DbCase{20, 20, 10}, DbCase{60, 20, 10}, DbCase{-INFINITY, -80, 0}));
 
 TEST(MixerTest, OnlyExposedParametersAndNumbersAreTaken) {
     Mixer m;
@@ -156,7 +155,7 @@ TEST(MixerTest, OnlyExposedParametersAndNumbersAreTaken) {
 }
 
 TEST_F(AudioTest, AOneShotEndsAfterItsLengthALoopWhenStopped) {
-    PlayOnce("Audio/frog1");  // 0.25 s
+    PlayOnce("Audio/frog1");                      // 0.25 s
     for (int i = 0; i < 14; ++i) Frame(0.0175f);  // 0.245 s
     EXPECT_TRUE(emitter->IsPlaying());
     Frame(0.01f);
@@ -209,5 +208,5 @@ TEST_F(AudioTest, EachEmitterHasItsOwnVoice) {
     EXPECT_EQ(Recorder().Playing().size(), 2u);
 }
 
-} // namespace
-} // namespace fp
+}  // namespace
+}  // namespace fp

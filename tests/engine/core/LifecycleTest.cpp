@@ -18,7 +18,7 @@ std::vector<std::string> gEvents;
 // Writes "<object>:<callback>" for every callback it receives.
 class Recorder : public Component {
 public:
-    std::function<void(Recorder&)> onUpdate; // runs inside OnUpdate
+    std::function<void(Recorder&)> onUpdate;  // runs inside OnUpdate
     std::function<void(Recorder&)> onStart;
     void Note(const char* what) { gEvents.push_back(Owner().name + ":" + what); }
 
@@ -91,8 +91,8 @@ TEST_F(LifecycleTest, ObjectDestroyedInItsCreationFrameNeverStarts) {
     };
     Take();
     world.Step(0.1f);
-    EXPECT_EQ(Take(), (Events{"A:start", "A:update", "B:create", "B:enable", "A:after",
-                              "B:disable", "B:destroy"}));
+    EXPECT_EQ(Take(),
+              (Events{"A:start", "A:update", "B:create", "B:enable", "A:after", "B:disable", "B:destroy"}));
     world.Step(0.1f);
     EXPECT_EQ(Take(), (Events{"A:update", "A:after"}));
 }
@@ -151,7 +151,7 @@ TEST_F(LifecycleTest, WeakLinkReadsUnsetOnceItsTargetIsRemoved) {
     Ref<Recorder> link(rec);
     Ref<SceneObject> objLink(obj);
     obj.Destroy();
-    EXPECT_EQ(link.Get(), &rec); // still there until the frame ends
+    EXPECT_EQ(link.Get(), &rec);  // still there until the frame ends
     world.Step(0.1f);
     EXPECT_EQ(link.Get(), nullptr);
     EXPECT_EQ(objLink.Get(), nullptr);
@@ -198,8 +198,8 @@ TEST_F(LifecycleTest, TimeAdvancesByTheFrameTime) {
     EXPECT_EQ(world.FrameCount(), 2u);
 }
 
-} // namespace
-} // namespace fp
+}  // namespace
+}  // namespace fp
 
 namespace fp {
 namespace {
@@ -228,8 +228,8 @@ TEST(FrameServiceTest, ServiceOutlivingItsWorldIsToldOnce) {
     EXPECT_EQ(watcher.world, nullptr);
 }
 
-} // namespace
-} // namespace fp
+}  // namespace
+}  // namespace fp
 
 namespace fp {
 namespace {
@@ -271,7 +271,7 @@ TEST(TeardownTest, ComponentAddedDuringRemovalIsDestroyedWithItsObject) {
     b.Destroy();
     world.Step(0.1f);
     EXPECT_EQ(Counted::destroyed, 2);
-    world.Step(0.1f); // nothing left behind in the lists
+    world.Step(0.1f);  // nothing left behind in the lists
     EXPECT_TRUE(world.Objects().empty());
 }
 
@@ -305,7 +305,7 @@ TEST(TeardownTest, CurrentWorldIsTheNewestLiveOne) {
     auto first = std::make_unique<World>();
     auto second = std::make_unique<World>();
     EXPECT_EQ(World::Current(), second.get());
-    first.reset(); // out of order
+    first.reset();  // out of order
     EXPECT_EQ(World::Current(), second.get());
     second.reset();
     EXPECT_EQ(World::Current(), nullptr);
@@ -326,5 +326,5 @@ TEST(TeardownTest, ChildMovedOutDuringDeactivationDoesNotHideItsSibling) {
     EXPECT_EQ(disabled, 1);
 }
 
-} // namespace
-} // namespace fp
+}  // namespace
+}  // namespace fp

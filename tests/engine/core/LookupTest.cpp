@@ -23,7 +23,7 @@ TEST(LookupTest, FindsByTagNamePathAndType) {
     EXPECT_EQ(world.FindAllWithTag("Canvas"), (std::vector<SceneObject*>{&canvas, &second}));
     EXPECT_EQ(world.Find("FeedButton"), &button);
     EXPECT_EQ(world.Find("Canvas/Home/FeedButton"), &button);
-    EXPECT_EQ(world.Find("Home/FeedButton"), nullptr); // a path starts at a root
+    EXPECT_EQ(world.Find("Home/FeedButton"), nullptr);  // a path starts at a root
     EXPECT_EQ(canvas.FindChild("Home/FeedButton"), &button);
     EXPECT_EQ(button.Path(), "Canvas/Home/FeedButton");
     EXPECT_EQ(world.FindComponent<Marker>(), &marker);
@@ -75,5 +75,5 @@ TEST(LookupTest, ReparentingRefusesACycle) {
     EXPECT_EQ(b.Parent(), &a);
 }
 
-} // namespace
-} // namespace fp
+}  // namespace
+}  // namespace fp

@@ -52,5 +52,5 @@ TEST(RandomTest, SameSeedGivesSameSequence) {
     EXPECT_EQ(Random::Range(0.0f, 1.0f), b);
 }
 
-} // namespace
-} // namespace fp
+}  // namespace
+}  // namespace fp

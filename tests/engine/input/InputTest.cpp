@@ -182,7 +182,7 @@ TEST_F(InputTest, ADragOrALongPressIsNoTap) {
     input.Lift(1, centre + Vector2{0, 200});  // 200 px > 3 % of 1920
     Frame();
     input.Press(2, centre);
-    for (int i = 0; i < 40; ++i) Frame();     // 0.67 s > 0.5 s
+    for (int i = 0; i < 40; ++i) Frame();  // 0.67 s > 0.5 s
     input.Lift(2);
     Frame();
     EXPECT_TRUE(gTaps.empty());
@@ -198,10 +198,10 @@ TEST_F(InputTest, ADragOrALongPressIsNoTap) {
 
 TEST_F(InputTest, TheFilterIgnoresFingersThatStartedOverTheInterface) {
     MakeButton(MakeCanvas().Owner(), "FeedButton");
-    input.Press(1, centre);          // on the button
-    input.Press(2, {100, 100});      // on the scene
+    input.Press(1, centre);      // on the button
+    input.Press(2, {100, 100});  // on the scene
     Frame();
-    input.Move(1, {100, 500});       // leaving the button changes nothing
+    input.Move(1, {100, 500});  // leaving the button changes nothing
     input.Move(2, {200, 300});
     Frame();
     EXPECT_TRUE(input.FindFinger(1)->startedOverGui);
@@ -268,5 +268,5 @@ TEST_F(InputTest, ScreenPointOfAnObjectTapsIt) {
     EXPECT_EQ(gTaps, (std::vector<std::string>{"Pet", "FeedButton"}));
 }
 
-} // namespace
-} // namespace fp
+}  // namespace
+}  // namespace fp

@@ -16,7 +16,7 @@ namespace {
 TEST(PrefsTest, SettingSurvivesAReload) {
     EXPECT_EQ(Prefs::GetInt("Mute", 0), 0);
     Prefs::SetInt("Mute", 1);
-    Prefs::Reload(); // as a restart would
+    Prefs::Reload();  // as a restart would
     EXPECT_EQ(Prefs::GetInt("Mute", 0), 1);
     EXPECT_TRUE(std::filesystem::exists(Paths::StorageFolder() / Prefs::kFileName));
 }
@@ -27,7 +27,7 @@ TEST(PrefsTest, UnreadableFileReadsAsNoSettings) {
     Prefs::Reload();
     EXPECT_EQ(Prefs::GetInt("Mute", 7), 7);
     EXPECT_TRUE(log.HasError());
-    Prefs::SetInt("Mute", 0); // and a new save replaces the broken file
+    Prefs::SetInt("Mute", 0);  // and a new save replaces the broken file
     Prefs::Reload();
     EXPECT_TRUE(Prefs::HasKey("Mute"));
 }
@@ -83,7 +83,9 @@ TEST(AtomicWriteTest, ReplacesTheWholeFileAndLeavesNoTemporary) {
     EXPECT_FALSE(error.empty());
 }
 
-TEST(DeviceTest, ModelNameIsNeverEmpty) { EXPECT_FALSE(Device::ModelName().empty()); }
+TEST(DeviceTest, ModelNameIsNeverEmpty) {
+    EXPECT_FALSE(Device::ModelName().empty());
+}
 
 TEST(LogTest, LinesAreKeptExactlyWithLevels) {
     LogCapture log;
@@ -100,5 +102,5 @@ TEST(LogTest, LinesAreKeptExactlyWithLevels) {
     EXPECT_EQ(lines[2].level, LogLevel::Debug);
 }
 
-} // namespace
-} // namespace fp
+}  // namespace
+}  // namespace fp

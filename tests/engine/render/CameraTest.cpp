@@ -13,8 +13,8 @@ using CameraTest = test::TestScene;
 struct RoundTrip {
     int screenWidth, screenHeight;
     Vector3 cameraPosition;
-    Vector2 screen;       // pixels
-    Vector3 world;        // on the plane z = 0
+    Vector2 screen;  // pixels
+    Vector3 world;   // on the plane z = 0
 };
 
 class CameraRoundTrip : public test::TestScene, public testing::WithParamInterface<RoundTrip> {};
@@ -82,7 +82,7 @@ TEST_F(CameraTest, MainCameraPrefersTheTaggedOneAndSkipsInactiveOnes) {
 
 TEST_F(CameraTest, AnotherWorldsCameraIsNotMain) {
     {
-        World other; // becomes the current World while it lives
+        World other;  // becomes the current World while it lives
         EXPECT_EQ(Camera::Main(), nullptr);
     }
     EXPECT_EQ(Camera::Main(), camera);
@@ -95,5 +95,5 @@ TEST_F(CameraTest, ANonPositiveSizeFallsBackInsteadOfDividingByZero) {
     EXPECT_NEAR(s.y, 960 + 192, 1e-3f);
 }
 
-} // namespace
-} // namespace fp
+}  // namespace
+}  // namespace fp

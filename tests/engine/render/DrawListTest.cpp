@@ -50,7 +50,8 @@ TEST_F(DrawListTest, SceneByOrderThenDepthThenInterfaceByRootAndTree) {
     MakeRect(panel.Owner(), "Caption", {50, 20}).Owner().AddComponent<Label>();
     MakeRect(bottom.Owner(), "Home", {100, 100}).Owner().AddComponent<Image>();
 
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Back", "Tongue", "Far", "Front", "Home", "Panel", "Caption"}));
+    EXPECT_EQ(Names(),
+              (std::vector<std::string>{"Back", "Tongue", "Far", "Front", "Home", "Panel", "Caption"}));
 }
 
 TEST_F(DrawListTest, InterfaceItemsCarryTheirScreenPlace) {
@@ -62,5 +63,5 @@ TEST_F(DrawListTest, InterfaceItemsCarryTheirScreenPlace) {
     EXPECT_EQ(items[0].toScreen.Map(items[0].rect), (Rect{540 + 10 - 100, 960 + 20 - 50, 200, 100}));
 }
 
-} // namespace
-} // namespace fp
+}  // namespace
+}  // namespace fp

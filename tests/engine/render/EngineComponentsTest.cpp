@@ -120,5 +120,5 @@ TEST_F(EngineComponentsTest, FieldsWriteBackAsTemplatesReadThem) {
     EXPECT_EQ(out["raycastTarget"], true);
 }
 
-} // namespace
-} // namespace fp
+}  // namespace
+}  // namespace fp

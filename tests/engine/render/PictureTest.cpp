@@ -50,18 +50,33 @@ TEST_P(SvgSize, ComesFromTheRootElement) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SvgSize,
-    testing::Values(
-        SvgCase{"Plain", R"(<svg xmlns="http://www.w3.org/2000/svg" width="512" height="256"/>)", {512, 256}, 100, {0.5f, 0.5f}},
-        SvgCase{"Px", R"(<svg width="64px" height='32px'></svg>)", {64, 32}, 100, {0.5f, 0.5f}},
-        // 96 dpi, as the rasteriser sizes it; fractions of a pixel are cut.
-        SvgCase{"Units", R"(<svg width="1in" height="72pt"/>)", {96, 96}, 100, {0.5f, 0.5f}},
-        SvgCase{"ViewBox", R"(<svg viewBox="0 0 300 150"/>)", {300, 150}, 100, {0.5f, 0.5f}},
-        SvgCase{"PercentFallsBackToViewBox", R"(<svg width="100%" height="100%" viewBox="0,0,40,20"/>)", {40, 20}, 100, {0.5f, 0.5f}},
-        SvgCase{"PreambleAndMetadata",
-                "<?xml version=\"1.0\"?>\n<!-- <svg width=\"1\" height=\"1\"> -->\n<!DOCTYPE svg>\n"
-                "<svg width=\"200\" height=\"400\" data-pixels-per-unit=\"200\" data-pivot=\"0.5 0\"><rect/></svg>",
-                {200, 400}, 200, {0.5f, 0}},
-        SvgCase{"QuotedGreaterThan", R"(<svg data-note="a > b" width="10" height="20"/>)", {10, 20}, 100, {0.5f, 0.5f}}),
+    testing::Values(SvgCase{"Plain",
+                            R"(<svg xmlns="http://www.w3.org/2000/svg" width="512" height="256"/>)",
+                            {512, 256},
+                            100,
+                            {0.5f, 0.5f}},
+                    SvgCase{"Px", R"(<svg width="64px" height='32px'></svg>)", {64, 32}, 100, {0.5f, 0.5f}},
+                    // 96 dpi, as the rasteriser sizes it; fractions of a pixel are cut.
+                    SvgCase{"Units", R"(<svg width="1in" height="72pt"/>)", {96, 96}, 100, {0.5f, 0.5f}},
+                    SvgCase{"ViewBox", R"(<svg viewBox="0 0 300 150"/>)", {300, 150}, 100, {0.5f, 0.5f}},
+                    SvgCase{"PercentFallsBackToViewBox",
+                            R"(<svg width="100%" height="100%" viewBox="0,0,40,20"/>)",
+                            {40, 20},
+                            100,
+                            {0.5f, 0.5f}},
+                    SvgCase{
+                        "PreambleAndMetadata",
+                        "<?xml version=\"1.0\"?>\n<!-- <svg width=\"1\" height=\"1\"> -->\n<!DOCTYPE svg>\n"
+                        "<svg width=\"200\" height=\"400\" data-pixels-per-unit=\"200\" data-pivot=\"0.5 "
+                        "0\"><rect/></svg>",
+                        {200, 400},
+                        200,
+                        {0.5f, 0}},
+                    SvgCase{"QuotedGreaterThan",
+                            R"(<svg data-note="a > b" width="10" height="20"/>)",
+                            {10, 20},
+                            100,
+                            {0.5f, 0.5f}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(PictureTest, PngSizeComesFromItsHeader) {
@@ -103,9 +118,9 @@ TEST(PictureRendererTest, WorldRectFollowsPivotScaleAndFlip) {
     // 200 x 100 pixels at 100 per unit: 2 x 1 world units, pivot at the bottom-left quarter.
     r.picture = std::make_shared<Picture>("Pet/frog", "", Rect{0, 0, 200, 100}, 100, Vector2{0.25f, 0});
     EXPECT_EQ(r.WorldRect(), (Rect{0, 2, 4, 2}));
-    r.flipX = true; // mirrored about the pivot
+    r.flipX = true;  // mirrored about the pivot
     EXPECT_EQ(r.WorldRect(), (Rect{-2, 2, 4, 2}));
 }
 
-} // namespace
-} // namespace fp
+}  // namespace
+}  // namespace fp

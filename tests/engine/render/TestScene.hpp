@@ -53,4 +53,4 @@ protected:
     Camera* camera = nullptr;
 };
 
-} // namespace fp::test
+}  // namespace fp::test

@@ -14,7 +14,7 @@ namespace {
 // Starts routines on demand and notes in which frame things happen.
 class Runner : public Component {
 public:
-    std::vector<uint64_t> marks; // frame numbers
+    std::vector<uint64_t> marks;  // frame numbers
     int steps = 0;
 
     void Mark() { marks.push_back(GetWorld().FrameCount()); }
@@ -72,7 +72,7 @@ class WaitRule : public RoutineTest, public testing::WithParamInterface<WaitCase
 
 TEST_P(WaitRule, ResumesInTheFirstFrameThatReachesTheWait) {
     const WaitCase c = GetParam();
-    world.Step(c.step); // frame 1: the wait begins here
+    world.Step(c.step);  // frame 1: the wait begins here
     runner.StartRoutine(runner.WaitThenMark(c.seconds));
     const uint64_t began = world.FrameCount();
     for (int i = 0; i < 400 && runner.marks.empty(); ++i) world.Step(c.step);
@@ -83,8 +83,7 @@ TEST_P(WaitRule, ResumesInTheFirstFrameThatReachesTheWait) {
 INSTANTIATE_TEST_SUITE_P(Frames, WaitRule,
                          testing::Values(WaitCase{0.56f, 1.0f / 60, 34},  // the tongue's wait
                                          WaitCase{0.1f, 1.0f / 60, 6},    // float sums fall short
-                                         WaitCase{0.3f, 1.0f / 60, 18},
-                                         WaitCase{1.0f, 0.25f, 4},
+                                         WaitCase{0.3f, 1.0f / 60, 18}, WaitCase{1.0f, 0.25f, 4},
                                          WaitCase{0.0f, 1.0f / 60, 1}),
                          [](const testing::TestParamInfo<WaitCase>& i) {
                              return "wait" + std::to_string(static_cast<int>(i.param.seconds * 1000)) +
@@ -128,7 +127,7 @@ TEST_F(RoutineTest, RoutineDiesWithItsComponent) {
     world.Step(kStep);
     EXPECT_EQ(ticks, 2);
     ticker.Owner().Destroy();
-    world.Step(kStep); // nothing runs in the frame it is marked; removed at its end
+    world.Step(kStep);  // nothing runs in the frame it is marked; removed at its end
     for (int i = 0; i < 5; ++i) world.Step(kStep);
     EXPECT_EQ(ticks, 2);
     EXPECT_EQ(world.Find("Ticker"), nullptr);
@@ -185,7 +184,7 @@ TEST_F(RoutineTest, DelayedCallFiresOnceAfterItsDelay) {
     EXPECT_TRUE(runner.IsInvoking("SendQuit"));
     for (int i = 0; i < 60; ++i) world.Step(kStep);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(runner.marks, (std::vector<uint64_t>{19})); // 18 frames of 1/60 s after frame 1
+    EXPECT_EQ(runner.marks, (std::vector<uint64_t>{19}));  // 18 frames of 1/60 s after frame 1
     EXPECT_FALSE(runner.IsInvoking("SendQuit"));
 }
 
@@ -216,14 +215,14 @@ TEST_F(RoutineTest, RoutineStartedFromARoutineWaitsForTheNextFrame) {
     };
     auto& s = world.CreateObject("S").AddComponent<Spawner>();
     s.StartRoutine(s.Parent());
-    world.Step(kStep); // Parent resumes and starts Child, which runs to its wait
+    world.Step(kStep);  // Parent resumes and starts Child, which runs to its wait
     EXPECT_EQ(s.childSteps, 1);
     world.Step(kStep);
     EXPECT_EQ(s.childSteps, 2);
 }
 
-} // namespace
-} // namespace fp
+}  // namespace
+}  // namespace fp
 
 namespace fp {
 namespace {
@@ -254,7 +253,7 @@ TEST(RoutineEdgeTest, NestedRoutineOfAStoppedCallerIsFreed) {
     auto& n = world.CreateObject("N").AddComponent<Nester>();
     n.StartRoutine(n.StopsItselfThenNests());
     world.Step(0.1f);
-    EXPECT_EQ(n.token.use_count(), 1); // the child's copy went with it
+    EXPECT_EQ(n.token.use_count(), 1);  // the child's copy went with it
 }
 
 TEST(RoutineEdgeTest, AnyFailureInAWaitTestIsLoggedAndTheFrameGoesOn) {
@@ -279,5 +278,5 @@ TEST(RoutineEdgeTest, InactiveObjectCannotStartARoutine) {
     EXPECT_TRUE(log.ContainsPart("inactive"));
 }
 
-} // namespace
-} // namespace fp
+}  // namespace
+}  // namespace fp

@@ -16,7 +16,8 @@ protected:
     SceneObject& box = world.CreateObject("ContentBox");
     float value = 0;  // an outside value, for tweens bound to `box` by getter and setter
     TweenOf<float> TweenValue(float end, float seconds) {
-        return Tweens::To<float>(box, [this] { return value; }, [this](const float& v) { value = v; }, end, seconds);
+        return Tweens::To<float>(
+            box, [this] { return value; }, [this](const float& v) { value = v; }, end, seconds);
     }
 };
 
@@ -49,7 +50,7 @@ TEST_F(TweenTest, ItCompletesWhenTheFrameTimesReachTheDuration) {
 
 TEST_F(TweenTest, AStartValueIsReadWhenItStartsAfterItsDelay) {
     TweenValue(10, 0.1f).SetDelay(0.1f).SetEase(Ease::Linear);
-    value = 5;  // before the delay ends: this is where it starts from
+    value = 5;                            // before the delay ends: this is where it starts from
     for (int i = 0; i < 9; ++i) Frame();  // 0.15 s: halfway
     EXPECT_NEAR(value, 7.5f, 1e-4f);
 }
@@ -154,8 +155,10 @@ TEST_F(TweenTest, KillingByTargetReachesIntoSequences) {
     SceneObject& other = world.CreateObject("Other");
     float otherValue = 0;
     auto seq = Tweens::NewSequence(other);
-    seq.Append(Tweens::To<float>(box, [] { return 0.0f; }, [&](const float& v) { value = v; }, 1, 1))
-        .Join(Tweens::To<float>(other, [] { return 0.0f; }, [&](const float& v) { otherValue = v; }, 1, 1));
+    seq.Append(Tweens::To<float>(
+                   box, [] { return 0.0f; }, [&](const float& v) { value = v; }, 1, 1))
+        .Join(Tweens::To<float>(
+            other, [] { return 0.0f; }, [&](const float& v) { otherValue = v; }, 1, 1));
     TweenValue(5, 1);
     EXPECT_EQ(Tweens::Kill(box), 2);
     for (int i = 0; i < 70; ++i) Frame();
@@ -189,5 +192,5 @@ TEST_F(TweenTest, WithoutServicesNothingRunsAndThatIsLogged) {
     EXPECT_TRUE(log.Contains("no engine services for this World: the tween does not run"));
 }
 
-} // namespace
-} // namespace fp
+}  // namespace
+}  // namespace fp

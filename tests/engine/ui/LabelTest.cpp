@@ -23,7 +23,8 @@ TEST_F(LabelTest, TheFirstLabelIsFoundOnTheObjectThenDepthFirst) {
     auto& priceLabel = price.AddComponent<Label>();
     auto& deepLabel = deep.AddComponent<RichLabel>();
 
-    EXPECT_EQ(Label::FindFirst(button), &deepLabel) << "the first child's subtree comes before the second child";
+    EXPECT_EQ(Label::FindFirst(button), &deepLabel)
+        << "the first child's subtree comes before the second child";
     deep.SetActive(false);
     EXPECT_EQ(Label::FindFirst(button), &deepLabel) << "inactive objects count";
     auto& own = button.AddComponent<Label>();
@@ -52,15 +53,14 @@ TEST_P(PreferredSize, FollowsTheFixedMeasurer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, PreferredSize,
-    testing::Values(
-        WidthCase{"Ascii", "Cancel", 20, {}, {60, 24}},
-        WidthCase{"Chinese", "确定", 28, {}, {56, 33.6f}},
-        WidthCase{"Mixed", "OK确定!", 20, {}, {70, 24}},
-        WidthCase{"Lines", "ab\n确定确定\n", 10, {}, {40, 36}},
-        WidthCase{"Empty", "", 10, {}, {0, 12}},
-        WidthCase{"FitsTheArea", "确定", 28, {400, 50}, {56, 33.6f}},
-        WidthCase{"WrapsInTheArea", "确定确定确定确定确定", 100, {400, 50}, {400, 360}},
-        WidthCase{"NotUtf8", std::string("a\xff\xc3"), 10, {}, {15, 12}}),
+    testing::Values(WidthCase{"Ascii", "Cancel", 20, {}, {60, 24}},
+                    WidthCase{"Chinese", "确定", 28, {}, {56, 33.6f}},
+                    WidthCase{"Mixed", "OK确定!", 20, {}, {70, 24}},
+                    WidthCase{"Lines", "ab\n确定确定\n", 10, {}, {40, 36}},
+                    WidthCase{"Empty", "", 10, {}, {0, 12}},
+                    WidthCase{"FitsTheArea", "确定", 28, {400, 50}, {56, 33.6f}},
+                    WidthCase{"WrapsInTheArea", "确定确定确定确定确定", 100, {400, 50}, {400, 360}},
+                    WidthCase{"NotUtf8", std::string("a\xff\xc3"), 10, {}, {15, 12}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(LabelTest, WithoutWrappingTheAreaDoesNotLimit) {
@@ -156,5 +156,5 @@ TEST_F(LabelTest, ASliderKeepsToZeroToOneAndDrivesItsFill) {
     EXPECT_EQ(slider.Value(), 0);
 }
 
-} // namespace
-} // namespace fp
+}  // namespace
+}  // namespace fp

@@ -49,7 +49,7 @@ TEST_F(LayoutTest, AnchorsPivotAndPositionPlaceTheRectangle) {
     UiRoot& root = MakeCanvas();  // 1080 x 1920 units, centred on the screen
     LayoutRect& bar = MakeRect(root.Owner(), "Bar", {-100, 80});
     bar.anchorMin = {0, 1};
-    bar.anchorMax = {1, 1};      // the top edge, full width less 100
+    bar.anchorMax = {1, 1};  // the top edge, full width less 100
     bar.pivot = {0.5f, 1};
     bar.anchoredPosition = {0, -20};
     EXPECT_EQ(bar.Size(), (Vector2{980, 80}));
@@ -155,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ScalerCase{"MatchHeight", ScaleMode::ScaleWithScreenSize, {1080, 2340}, 1, 1, 0, 1.21875f},
         ScalerCase{"MatchWidth", ScaleMode::ScaleWithScreenSize, {1080, 2340}, 0, 1, 0, 1},
-        ScalerCase{"MatchHalfway", ScaleMode::ScaleWithScreenSize, {1080, 2340}, 0.5f, 1, 0, std::sqrt(1.21875f)},
+        ScalerCase{
+            "MatchHalfway", ScaleMode::ScaleWithScreenSize, {1080, 2340}, 0.5f, 1, 0, std::sqrt(1.21875f)},
         ScalerCase{"SmallerScreen", ScaleMode::ScaleWithScreenSize, {540, 960}, 1, 1, 0, 0.5f},
         ScalerCase{"PixelSize", ScaleMode::ConstantPixelSize, {1080, 2340}, 1, 2, 0, 2},
         ScalerCase{"PixelSizeNonPositive", ScaleMode::ConstantPixelSize, {1080, 2340}, 1, 0, 0, 1},
@@ -174,5 +175,5 @@ TEST(ScreenTest, RefusesANonPositiveSize) {
     Screen::Reset();
 }
 
-} // namespace
-} // namespace fp
+}  // namespace
+}  // namespace fp

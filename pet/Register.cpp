@@ -3,12 +3,14 @@
 #include "engine/assets/ComponentRegistry.hpp"
 #include "pet/BezierMesh.hpp"
 #include "pet/SimpleAnimator.hpp"
+#include "pet/StateController.hpp"
 
 namespace fp {
 
 void RegisterPetComponents() {
     ComponentRegistry::Add<BezierMesh>("BezierMesh");
     ComponentRegistry::Add<SimpleAnimator>("SimpleAnimator");
+    ComponentRegistry::Add<StateController>("StateController");
 }
 
 }  // namespace fp

@@ -2,6 +2,8 @@
 
 #include "engine/assets/ComponentRegistry.hpp"
 #include "pet/BezierMesh.hpp"
+#include "pet/MosquitoController.hpp"
+#include "pet/PetController.hpp"
 #include "pet/SimpleAnimator.hpp"
 #include "pet/StateController.hpp"
 
@@ -11,6 +13,8 @@ void RegisterPetComponents() {
     ComponentRegistry::Add<BezierMesh>("BezierMesh");
     ComponentRegistry::Add<SimpleAnimator>("SimpleAnimator");
     ComponentRegistry::Add<StateController>("StateController");
+    ComponentRegistry::Add<PetController>("PetController");
+    ComponentRegistry::Add<MosquitoController>("MosquitoController");
 }
 
 }  // namespace fp

@@ -26,7 +26,7 @@
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/platform/Log.hpp"
-#include "engine/routine/Scheduler.hpp"
+#include "engine/core/Scheduler.hpp"
 
 namespace fp {
 

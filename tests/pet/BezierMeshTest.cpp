@@ -8,12 +8,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/ComponentRegistry.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/assets/FieldBinder.hpp"
 #include "engine/assets/Templates.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshDisplay.hpp"
-#include "engine/render/Register.hpp"
+#include "engine/services/Register.hpp"
 #include "pet/BezierMesh.hpp"
 #include "pet/Register.hpp"
 #include "tests/engine/render/TestScene.hpp"

@@ -10,7 +10,7 @@
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/Camera.hpp"
-#include "engine/render/EngineServices.hpp"
+#include "engine/services/EngineServices.hpp"
 #include "engine/render/Screen.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "engine/ui/LayoutRect.hpp"

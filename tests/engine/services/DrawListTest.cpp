@@ -2,7 +2,7 @@
 // interface by root and tree.
 #include <gtest/gtest.h>
 
-#include "engine/render/DrawList.hpp"
+#include "engine/services/DrawList.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshDisplay.hpp"
 #include "engine/render/Picture.hpp"

@@ -1,4 +1,4 @@
-#include "engine/render/DrawList.hpp"
+#include "engine/services/DrawList.hpp"
 
 #include <algorithm>
 

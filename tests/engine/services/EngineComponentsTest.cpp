@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Assets.hpp"
-#include "engine/assets/ComponentRegistry.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/assets/FieldBinder.hpp"
 #include "engine/assets/Templates.hpp"
 #include "engine/audio/Sound.hpp"
@@ -13,7 +13,7 @@
 #include "engine/render/Box.hpp"
 #include "engine/render/Picture.hpp"
 #include "engine/render/PictureRenderer.hpp"
-#include "engine/render/Register.hpp"
+#include "engine/services/Register.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RichLabel.hpp"

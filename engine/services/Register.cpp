@@ -1,7 +1,7 @@
-#include "engine/render/Register.hpp"
+#include "engine/services/Register.hpp"
 
 #include "engine/anim/Animator.hpp"
-#include "engine/assets/ComponentRegistry.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/audio/SoundEmitter.hpp"
 #include "engine/render/Box.hpp"
 #include "engine/render/Camera.hpp"

@@ -38,5 +38,5 @@ function(frogpet_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} frogpet_testsupport GTest::gtest)
   # The test main quiets the log and pins SDL's drivers itself: ctest's
   # ENVIRONMENT through gtest_discover_tests keeps only the first entry.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 endfunction()

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Time.hpp"
+
 #include "motion/DynamicsEaseInOutAnimation.hpp"
 #include "motion/DynamicsLinearAnimation.hpp"
 #include "motion/DynamicsSpringAnimation.hpp"
@@ -339,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LateCase{"Linear", [] { return std::make_shared<DynamicsLinearAnimation>(); }},
                     LateCase{"EaseInOut", [] { return std::make_shared<DynamicsEaseInOutAnimation>(); }},
                     LateCase{"Spring", [] { return std::make_shared<DynamicsSpringAnimation>(); }}),
-    [](const testing::TestParamInfo<LateCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<LateCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace fp::test

@@ -37,9 +37,6 @@ struct SpringPoint {
     float about;  // the value to three decimals
 };
 
-void PrintTo(const SpringPoint& c, std::ostream* os) {
-    *os << "t " << c.t;
-}
 std::ostream& operator<<(std::ostream& os, const SpringPoint& p) {
     return os << "t=" << p.t;
 }

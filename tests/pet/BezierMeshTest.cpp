@@ -16,9 +16,9 @@
 #include "engine/services/Register.hpp"
 #include "pet/BezierMesh.hpp"
 #include "pet/Register.hpp"
-#include "tests/engine/render/TestScene.hpp"
 #include "tests/support/CaseNames.hpp"
 #include "tests/support/Print.hpp"
+#include "tests/support/TestScene.hpp"
 
 namespace fp {
 namespace {

@@ -17,8 +17,8 @@
 #include "engine/platform/LogCapture.hpp"
 #include "pet/AnimationState.hpp"
 #include "pet/SimpleAnimator.hpp"
-#include "tests/engine/render/TestScene.hpp"
 #include "tests/support/TempFolder.hpp"
+#include "tests/support/TestScene.hpp"
 
 namespace fp {
 namespace {

@@ -9,8 +9,8 @@
 #include "engine/assets/Templates.hpp"
 #include "engine/services/Register.hpp"
 #include "engine/ui/Image.hpp"
-#include "tests/engine/render/TestScene.hpp"
 #include "tests/support/TempFolder.hpp"
+#include "tests/support/TestScene.hpp"
 #include "ui/Register.hpp"
 
 namespace fp::test {

@@ -13,8 +13,8 @@
 #include "engine/platform/LogCapture.hpp"
 #include "engine/render/Picture.hpp"
 #include "engine/render/PictureRenderer.hpp"
-#include "tests/engine/render/TestScene.hpp"
 #include "tests/support/TempFolder.hpp"
+#include "tests/support/TestScene.hpp"
 
 namespace fp {
 namespace {

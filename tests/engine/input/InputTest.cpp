@@ -15,7 +15,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Label.hpp"
 #include "engine/ui/TapActions.hpp"
-#include "tests/engine/render/TestScene.hpp"
+#include "tests/support/TestScene.hpp"
 
 namespace fp {
 namespace {

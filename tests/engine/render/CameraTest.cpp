@@ -3,8 +3,8 @@
 
 #include "engine/render/Camera.hpp"
 #include "engine/render/Screen.hpp"
-#include "tests/engine/render/TestScene.hpp"
 #include "tests/support/CaseNames.hpp"
+#include "tests/support/TestScene.hpp"
 
 namespace fp {
 namespace {

@@ -4,11 +4,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Assets.hpp"
-#include "engine/core/ComponentRegistry.hpp"
 #include "engine/assets/FieldBinder.hpp"
 #include "engine/assets/Templates.hpp"
 #include "engine/audio/Sound.hpp"
 #include "engine/audio/SoundEmitter.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/platform/LogCapture.hpp"
 #include "engine/render/Box.hpp"
 #include "engine/render/Picture.hpp"
@@ -18,8 +18,8 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RichLabel.hpp"
 #include "engine/ui/Slider.hpp"
-#include "tests/engine/render/TestScene.hpp"
 #include "tests/support/TempFolder.hpp"
+#include "tests/support/TestScene.hpp"
 
 namespace fp {
 namespace {

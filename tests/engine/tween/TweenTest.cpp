@@ -6,7 +6,7 @@
 #include "engine/platform/LogCapture.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "engine/ui/Image.hpp"
-#include "tests/engine/render/TestScene.hpp"
+#include "tests/support/TestScene.hpp"
 
 namespace fp {
 namespace {

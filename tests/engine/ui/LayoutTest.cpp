@@ -6,8 +6,8 @@
 #include "engine/render/Picture.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/UiLayout.hpp"
-#include "tests/engine/render/TestScene.hpp"
 #include "tests/support/CaseNames.hpp"
+#include "tests/support/TestScene.hpp"
 
 namespace fp {
 namespace {

@@ -22,9 +22,9 @@
 #include "data/Query.hpp"
 #include "data/RecordMapper.hpp"
 #include "data/VersionModel.hpp"
-#include "engine/platform/LogCapture.hpp"
 #include "engine/platform/Paths.hpp"
 #include "tests/support/CaseNames.hpp"
+#include "tests/support/LogCapture.hpp"
 #include "tests/support/TempFolder.hpp"
 
 namespace fp {

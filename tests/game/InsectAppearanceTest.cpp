@@ -7,10 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Random.hpp"
-#include "engine/platform/LogCapture.hpp"
 #include "game/SoundEffects.hpp"
 #include "tests/game/GameFixture.hpp"
 #include "tests/support/CaseNames.hpp"
+#include "tests/support/LogCapture.hpp"
 
 namespace fp {
 namespace {

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "engine/core/World.hpp"
-#include "engine/platform/LogCapture.hpp"
 #include "host/AppProxyManager.hpp"
 #include "host/Mediator.hpp"
 #include "host/MessageMailbox.hpp"
 #include "tests/host/Inbox.hpp"
 #include "tests/support/CaseNames.hpp"
+#include "tests/support/LogCapture.hpp"
 
 namespace fp {
 namespace {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "engine/core/World.hpp"
-#include "engine/platform/LogCapture.hpp"
 #include "host/AppProxyManager.hpp"
 #include "host/Mediator.hpp"
 #include "host/MessageMailbox.hpp"
 #include "host/StandInHost.hpp"
 #include "tests/host/Inbox.hpp"
+#include "tests/support/LogCapture.hpp"
 
 namespace fp {
 namespace {

@@ -14,9 +14,9 @@
 #include "engine/anim/ClipGraph.hpp"
 #include "engine/assets/Assets.hpp"
 #include "engine/core/Time.hpp"
-#include "engine/platform/LogCapture.hpp"
 #include "pet/AnimationState.hpp"
 #include "pet/SimpleAnimator.hpp"
+#include "tests/support/LogCapture.hpp"
 #include "tests/support/TempFolder.hpp"
 #include "tests/support/TestScene.hpp"
 

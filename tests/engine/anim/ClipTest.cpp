@@ -10,9 +10,9 @@
 #include "engine/anim/Clip.hpp"
 #include "engine/anim/ClipGraph.hpp"
 #include "engine/assets/Assets.hpp"
-#include "engine/platform/LogCapture.hpp"
 #include "engine/render/Picture.hpp"
 #include "engine/render/PictureRenderer.hpp"
+#include "tests/support/LogCapture.hpp"
 #include "tests/support/TempFolder.hpp"
 #include "tests/support/TestScene.hpp"
 

@@ -12,7 +12,7 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/World.hpp"
-#include "engine/platform/LogCapture.hpp"
+#include "tests/support/LogCapture.hpp"
 #include "tests/support/TempFolder.hpp"
 
 namespace fp {

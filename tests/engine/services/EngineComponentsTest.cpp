@@ -9,7 +9,6 @@
 #include "engine/audio/Sound.hpp"
 #include "engine/audio/SoundEmitter.hpp"
 #include "engine/core/ComponentRegistry.hpp"
-#include "engine/platform/LogCapture.hpp"
 #include "engine/render/Box.hpp"
 #include "engine/render/Picture.hpp"
 #include "engine/render/PictureRenderer.hpp"
@@ -18,6 +17,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RichLabel.hpp"
 #include "engine/ui/Slider.hpp"
+#include "tests/support/LogCapture.hpp"
 #include "tests/support/TempFolder.hpp"
 #include "tests/support/TestScene.hpp"
 

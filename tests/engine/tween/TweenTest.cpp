@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "engine/platform/LogCapture.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "engine/ui/Image.hpp"
+#include "tests/support/LogCapture.hpp"
 #include "tests/support/TestScene.hpp"
 
 namespace fp {

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "data/DatabaseManager.hpp"
+#include "engine/assets/Assets.hpp"
 #include "engine/assets/Templates.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/platform/Log.hpp"
@@ -71,6 +72,8 @@ bool GameRun::Start() {
     Paths::Reset();
     if (!options_.storage.empty()) Paths::SetStorageFolder(options_.storage);
     if (!options_.package.empty()) Paths::SetPackageFolder(options_.package);
+    Assets::ResetRoot();
+    Templates::ClearCache();
     Prefs::Reload();
     if (options_.seed) {
         Random::Seed(*options_.seed);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <set>
 
@@ -92,6 +93,12 @@ std::string Mismatch(const std::string& path, const Json* actual, const nlohmann
     return path + " is " + is + ", expected " + Show(value);
 }
 
+// The engine's own debug lines only when asked for, as on the console.
+bool DebugLines() {
+    const char* level = std::getenv("FROGPET_LOG");
+    return level && std::string_view(level) == "debug";
+}
+
 bool IsPanel(const SceneObject& o) {
     for (const auto& c : o.Components()) {
         const std::string type = c->TypeName();
@@ -111,7 +118,11 @@ std::string Describe(const Input::TapResult& tap) {
 }  // namespace
 
 ScenarioRunner::ScenarioRunner(GameRun::Options options, std::ostream& out, std::ostream& err, bool progress)
-    : options_(std::move(options)), out_(out), err_(err), transcript_(out), meter_(err, progress) {
+    : options_(std::move(options)),
+      out_(out),
+      err_(err),
+      transcript_(out, DebugLines()),
+      meter_(err, progress) {
     options_.onHostCommand = [this](const std::string& text) { transcript_.HostCommand(text); };
 }
 

@@ -115,6 +115,15 @@ void GameRun::Step() {
     world_->Step(static_cast<float>(step_));
 }
 
+void GameRun::StepRealTime() {
+    if (!started_) return;
+    world_->StepRealTime();
+    if (WallClock::IsFrozen()) {
+        WallClock::Advance(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::duration<double>(world_->FrameTime())));
+    }
+}
+
 uint64_t GameRun::StepFrames(uint64_t n) {
     uint64_t ran = 0;
     for (; ran < n && started_ && !CloseRequested(); ++ran) Step();

@@ -78,6 +78,9 @@ public:
     bool Start();
     // One frame of the fixed step (1 / frameRate seconds).
     void Step();
+    // One frame timed by the real clock (the window); a frozen clock moves
+    // by that frame's time.
+    void StepRealTime();
     // Up to n frames; stops early once the game asked to be closed.
     // Returns the frames run.
     uint64_t StepFrames(uint64_t n);

@@ -21,6 +21,9 @@
 #include "engine/platform/Paths.hpp"
 #include "game/GameManager.hpp"
 #include "host/StandInHost.hpp"
+#ifdef FROGPET_HAS_WINDOW
+#include "app/WindowRunner.hpp"
+#endif
 
 namespace {
 
@@ -65,6 +68,7 @@ int main(int argc, char** argv) {
     long long lastGold = 0;
     std::optional<uint64_t> seed;
     std::string clock;
+    std::string screenshot;
     app.add_flag("--headless", headless, "run without a window");
     app.add_option("--scenario", scenario,
                    "run the scenario FILE (\"-\": standard input); implies --headless. Exit 0 when it "
@@ -94,6 +98,10 @@ int main(int argc, char** argv) {
         "wall clock at the start, \"yyyy-MM-dd HH:mm:ss\" local time, frozen and moved by the run, "
         "or \"now\" for the system clock (default: " +
             std::string(kScenarioClock) + " with a scenario, else now)");
+
+    app.add_option("--screenshot", screenshot,
+                   "draw frame --frames in a hidden window, write it as a PNG FILE and stop")
+        ->type_name("FILE");
 
     std::string statusSerial = LoginName();
     std::string statusStorage;
@@ -150,10 +158,38 @@ int main(int argc, char** argv) {
         return runner.Run(in);
     }
 
+#ifdef FROGPET_HAS_WINDOW
+    const bool window = !headless && (!screenshot.empty() || fp::CanOpenWindow());
+    if (!headless && !window) std::printf("frogpet: no display; running headless\n");
+#else
+    const bool window = false;
     if (!headless) std::printf("frogpet: no window front end in this build; running headless\n");
+#endif
     fp::GameRun run(o);
     if (!run.Start()) return 3;
     std::printf("frogpet: player file: %s\n", run.PlayerFile().string().c_str());
+#ifdef FROGPET_HAS_WINDOW
+    if (window) {
+        fp::WindowRunOptions w;
+        w.screenshot = screenshot;
+        w.frames = static_cast<int>(frames);
+        w.step = static_cast<float>(run.StepSeconds());
+        fp::WindowHooks hooks;
+        // A screenshot steps the run at its fixed step; play follows the real clock.
+        if (screenshot.empty()) {
+            hooks.stepFrame = [&run] { run.StepRealTime(); };
+        } else {
+            hooks.stepFrame = [&run] { run.Step(); };
+        }
+        hooks.shouldClose = [&run] { return run.CloseRequested(); };
+        const int code = fp::RunWindow(run.GetWorld(), w, hooks);
+        run.Stop();
+        return code;
+    }
+#else
+    (void)window;
+    if (!screenshot.empty()) std::printf("frogpet: no window front end in this build; no screenshot\n");
+#endif
     const uint64_t ran = run.StepFrames(frames);
     const fp::GameManager* gm = fp::GameManager::Instance();
     std::printf("frogpet: ran %llu headless frames of %.4f s (%.2f s of game time), scene %s\n",

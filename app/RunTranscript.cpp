@@ -1,5 +1,6 @@
 #include "app/RunTranscript.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
@@ -39,6 +40,41 @@ std::string RunTranscript::Escape(std::string_view text) {
     return out;
 }
 
+namespace {
+
+bool IsUuidAt(std::string_view t, size_t at) {
+    constexpr size_t kLength = 36;
+    if (at + kLength > t.size()) return false;
+    for (size_t i = 0; i < kLength; ++i) {
+        const char c = t[at + i];
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != '-') return false;
+        } else if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string RunTranscript::MaskUuids(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        if (IsUuidAt(text, i)) {
+            const std::string uuid(text.substr(i, 36));
+            auto it = std::find(uuids_.begin(), uuids_.end(), uuid);
+            if (it == uuids_.end()) it = uuids_.insert(uuids_.end(), uuid);
+            out += "uuid#" + std::to_string(it - uuids_.begin() + 1);
+            i += 36;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
 void RunTranscript::Flush() {
     const std::vector<LogLine> lines = capture_.Lines();
     capture_.Clear();
@@ -47,7 +83,7 @@ void RunTranscript::Flush() {
         const char* level = l.level == LogLevel::Error   ? "error"
                             : l.level == LogLevel::Debug ? "debug"
                                                          : "info";
-        out_ << "log " << level << ' ' << Escape(l.text) << '\n';
+        out_ << "log " << level << ' ' << Escape(MaskUuids(l.text)) << '\n';
         logTexts_.push_back(l.text);
     }
 }
@@ -63,13 +99,13 @@ void RunTranscript::HostCommand(const std::string& text) {
     } catch (const nlohmann::json::exception&) {
         shown = Escape(text);
     }
-    out_ << "host " << shown << '\n';
+    out_ << "host " << MaskUuids(shown) << '\n';
     hostCommands_.push_back(cmd);
 }
 
 void RunTranscript::Line(std::string_view text) {
     Flush();
-    out_ << text << '\n';
+    out_ << MaskUuids(text) << '\n';
 }
 
 size_t RunTranscript::LogCount(std::string_view text, bool part) const {

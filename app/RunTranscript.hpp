@@ -7,7 +7,9 @@
 //   host <command>         the command as compact JSON (its text, escaped, when
 //                          it is not JSON)
 // Texts are written with control characters and backslashes escaped (\n,
-// \r, \t, \\, \xNN), so each entry is one line.
+// \r, \t, \\, \xNN), so each entry is one line. Random UUIDs (the insects'
+// keys) are written "uuid#1", "uuid#2", … in the order they first appear,
+// so that a seeded run prints the same bytes every time.
 #pragma once
 
 #include <cstddef>
@@ -37,6 +39,8 @@ public:
     size_t HostCount(std::string_view cmd) const;
 
     static std::string Escape(std::string_view text);
+    // The text with each lower-case hyphenated UUID replaced by its number.
+    std::string MaskUuids(std::string_view text);
 
 private:
     LogCapture capture_;
@@ -44,6 +48,7 @@ private:
     bool debugLines_;
     std::vector<std::string> logTexts_;
     std::vector<std::string> hostCommands_;  // "cmd" of each, "" for none
+    std::vector<std::string> uuids_;         // in the order first seen
 };
 
 }  // namespace fp

@@ -39,5 +39,15 @@ TEST(RunTranscript, EveryEntryStaysOnOneLine) {
     EXPECT_EQ(t.HostCount(""), 1u);
 }
 
+TEST(RunTranscript, RandomUuidsAreNumberedInTheOrderFirstSeen) {
+    std::ostringstream out;
+    RunTranscript t(out);
+    Log::Info("caught 0f8fad5b-d9cb-469f-a165-70867728950e and 7c9e6679-7425-40de-944b-e07fc1f90ae7");
+    t.Line("again 0f8fad5b-d9cb-469f-a165-70867728950e, not 0F8FAD5B-D9CB-469F-A165-70867728950E");
+    EXPECT_EQ(out.str(),
+              "log info caught uuid#1 and uuid#2\n"
+              "again uuid#1, not 0F8FAD5B-D9CB-469F-A165-70867728950E\n");
+}
+
 }  // namespace
 }  // namespace fp

@@ -92,7 +92,8 @@ void WalkNode(const nlohmann::json& node, const std::string& where, std::vector<
 // Paths the code names as literals: templates and pictures by their
 // folder, sounds by the name the sound player is given.
 void ScanSource(std::vector<Need>& needs) {
-    const std::regex path(R"re("((UI|Pet|Scene|Mosquito|Animations)/[A-Za-z0-9_-]+(/[A-Za-z0-9_-]+)*)")re");
+    const std::regex path(
+        R"re("((UI|Pet|Scene|Mosquito|Animations|Audio)/[A-Za-z0-9_-]+(/[A-Za-z0-9_-]+)*)")re");
     const std::regex sound(R"re((PlayMusic|SoundEffects::Play)\("([A-Za-z0-9_-]+)"\))re");
     for (const char* folder : {"game", "pet", "ui", "scene", "host"}) {
         if (!fs::is_directory(kSource / folder)) continue;
@@ -105,7 +106,10 @@ void ScanSource(std::vector<Need>& needs) {
                 const std::string p = (*it)[1];
                 const std::string folderName = (*it)[2];
                 // A name in a folder of templates or pictures: either will do.
-                needs.push_back({folderName == "Animations" ? "clip" : "template-or-picture", p, where});
+                const char* kind = folderName == "Animations" ? "clip"
+                                   : folderName == "Audio"    ? "sound"
+                                                              : "template-or-picture";
+                needs.push_back({kind, p, where});
             }
             for (auto it = std::sregex_iterator(text.begin(), text.end(), sound);
                  it != std::sregex_iterator(); ++it) {

@@ -95,7 +95,8 @@ bool GameRun::Start() {
     host_->serial = options_.serial;
     host_->gold = options_.gold;
     host_->lastGold = options_.lastGold;
-    link_ = std::make_unique<ObservedLink>(*host_, options_.onHostCommand);
+    link_ = std::make_unique<ObservedLink>(
+        options_.hostLink ? *options_.hostLink : static_cast<HostLink&>(*host_), options_.onHostCommand);
     AppProxyManager::SetHostLink(link_.get());
     {
         std::lock_guard lock(inboxMutex_);

@@ -13,7 +13,7 @@
 //   run.StepFrames(60);
 //   run.Stop();                           // or let the destructor stop it
 //
-// The host: by default a StandInHost answers the game's commands on the
+// The host: unless Options::hostLink names another, a StandInHost answers the game's commands on the
 // frame after each (serial, coins, "appWindow" ends the run). Every command
 // the game sends is reported to Options::onHostCommand first, in order.
 //
@@ -48,6 +48,7 @@
 namespace fp {
 
 class EngineServices;
+class HostLink;
 class StandInHost;
 
 class GameRun final : public FrameService {
@@ -63,6 +64,10 @@ public:
         std::optional<std::string> serial;
         std::optional<long long> gold = 0;
         std::optional<long long> lastGold = 0;
+        // Set: the game's commands go to this link (a real host, e.g. through
+        // a library entry) and the stand-in host answers nothing. Not owned;
+        // must outlive the run.
+        HostLink* hostLink = nullptr;
         // Told of every command the game sends to the host, before the host
         // sees it.
         std::function<void(const std::string& commandText)> onHostCommand;

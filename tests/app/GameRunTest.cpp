@@ -53,6 +53,28 @@ TEST_F(GameRunTest, EveryCommandIsObservedBeforeTheHostAnswersIt) {
     EXPECT_EQ(GameManager::Instance()->sn, "456");
 }
 
+// A host of its own (as a library entry would install) takes the commands.
+class RecordingHost final : public HostLink {
+public:
+    std::vector<std::string> texts;
+    void Send(const std::string& json, const Trace&) override { texts.push_back(json); }
+};
+
+TEST_F(GameRunTest, AnotherHostLinkTakesTheCommandsInsteadOfTheStandIn) {
+    RecordingHost host;
+    auto o = Options();
+    o.hostLink = &host;
+    GameRun run(o);
+    ASSERT_TRUE(run.Start());
+    run.StepFrames(3);
+    ASSERT_EQ(host.texts.size(), 1u);
+    EXPECT_TRUE(run.Host().received.empty());
+    EXPECT_EQ(GameManager::Instance()->sn, std::nullopt);  // nobody answered
+    run.Deliver(R"({"cmd":"GetDeviceInfo","sn":"jni"})");
+    run.Step();
+    EXPECT_EQ(GameManager::Instance()->sn, "jni");
+}
+
 TEST_F(GameRunTest, FrozenClockMovesWithTheFramesAndWhenMoved) {
     const auto o = Options();
     GameRun run(o);

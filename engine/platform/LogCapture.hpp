@@ -1,5 +1,6 @@
-// Collects every log line written while it lives: tests read what the game
-// said, level and text, in order.
+// Collects every log line written while it lives, level and text, in order:
+// the scenario transcript and the debug console read the log through it, and
+// tests read what the game said.
 #pragma once
 
 #include <memory>

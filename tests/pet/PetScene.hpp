@@ -26,7 +26,7 @@
 #include "engine/platform/Clock.hpp"
 #include "engine/platform/LogCapture.hpp"
 #include "engine/platform/Paths.hpp"
-#include "engine/render/Register.hpp"
+#include "engine/services/Register.hpp"
 #include "engine/ui/UiScaler.hpp"
 #include "game/GameManager.hpp"
 #include "game/Register.hpp"
@@ -39,9 +39,9 @@
 #include "pet/PetController.hpp"
 #include "pet/Register.hpp"
 #include "pet/StateController.hpp"
-#include "tests/engine/render/TestScene.hpp"
-#include "tests/pet/VectorPrint.hpp"
+#include "tests/support/Print.hpp"
 #include "tests/support/TempFolder.hpp"
+#include "tests/support/TestScene.hpp"
 #include "tests/support/Wav.hpp"
 
 namespace fp::test {

@@ -26,9 +26,9 @@
 #include "pet/SimpleAnimator.hpp"
 #include "pet/StateController.hpp"
 #include "pet/States.hpp"
-#include "tests/engine/render/TestScene.hpp"
-#include "tests/pet/VectorPrint.hpp"
+#include "tests/support/Print.hpp"
 #include "tests/support/TempFolder.hpp"
+#include "tests/support/TestScene.hpp"
 #include "tests/support/Wav.hpp"
 
 namespace fp {

@@ -21,14 +21,15 @@ bool AlertPresenter::Installed() {
     return static_cast<bool>(Current());
 }
 
-void AlertPresenter::Show(std::string_view path, std::string message, Completion completion) {
+bool AlertPresenter::Show(std::string_view path, std::string message, Completion completion) {
     if (!Current()) {
         Log::Error("no panel presenter for {0}: {1}", path, message);
-        return;
+        return false;
     }
     // A copy: the presenter may install another while it runs.
     Present present = Current();
     present(path, std::move(message), std::move(completion));
+    return true;
 }
 
 }  // namespace fp

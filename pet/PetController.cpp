@@ -449,18 +449,22 @@ void PetController::ShowAlert() {
         }
     }
     const ItemModel caught = *item;
-    AlertPresenter::Show(kPredationPanel, fmt::format("捉到了\"{0}\"，要吃掉还是关进笼子里呢？", caught.name),
-                         [caught](bool confirmed) {
-                             GameManager* gm = GameManager::Instance();
-                             if (gm) gm->inPredation = false;
-                             if (confirmed) {
-                                 if (gm && gm->ownedPetModel)
-                                     gm->AddExpAndMood(caught.exp_supply, caught.mood_supply);
-                                 return;
-                             }
-                             const int n = DatabaseManager::Instance().AddItemToCage(caught, 1);
-                             Log::Info("{0}放进笼子{1}个, 实际放入{2}个", caught.name, 1, n);
-                         });
+    const bool asked = AlertPresenter::Show(
+        kPredationPanel, fmt::format("捉到了\"{0}\"，要吃掉还是关进笼子里呢？", caught.name),
+        [caught](bool confirmed) {
+            GameManager* gm = GameManager::Instance();
+            if (gm) gm->inPredation = false;
+            if (confirmed) {
+                if (gm && gm->ownedPetModel) gm->AddExpAndMood(caught.exp_supply, caught.mood_supply);
+                return;
+            }
+            const int n = DatabaseManager::Instance().AddItemToCage(caught, 1);
+            Log::Info("{0}放进笼子{1}个, 实际放入{2}个", caught.name, 1, n);
+        });
+    if (!asked) {
+        // Nobody to ask: the catch ends unanswered, so insects take taps again.
+        if (GameManager* gm = GameManager::Instance()) gm->inPredation = false;
+    }
     lastItemId = -1;
 }
 

@@ -320,6 +320,18 @@ TEST_F(PredationTest, AFullCageIsNotedWhenTheQuestionIsAsked) {
     EXPECT_FALSE(gm->inPredation);
 }
 
+TEST_F(PredationTest, WithNobodyToAskTheCatchEndsUnanswered) {
+    AlertPresenter::Install(nullptr);
+    StartWithPet(6);
+    MosquitoController& insect = StillInsect(1, "mosquito", "m-1", MouthAt() + Vector3{-1, 1, 0});
+    LogCapture log;
+    insect.OnTap();
+    Run(0.8f);
+    EXPECT_TRUE(log.ContainsPart("no panel presenter for UI/PredationPanel"));
+    EXPECT_FALSE(gm->inPredation);
+    EXPECT_EQ(pet->lastItemId, -1);
+}
+
 // The whole catch at 60 frames per second through the real question panel:
 // the tap on a flying insect, the tongue, the insect's removal, the panel,
 // the chosen answer and the pet's saved record (eaten) or cage (caged).

@@ -30,8 +30,10 @@ bool IsErrorLine(const LogCapture& log, const std::string& text) {
 TEST_F(PetControllerTest, TheFirstFrameShowsLevelBarSizeAndIdleOfTheForm) {
     StartGame();
     AdoptPet(3, 45, 3);  // level 3: form 3 (scaling 0.55), lvup_exp 90
+    LogCapture log;
     LoadPet();
     Run(1.05f);
+    EXPECT_FALSE(log.HasError()) << log.Texts().front();  // every field and link of the template reads
     EXPECT_EQ(pet->leftText->text, "3级");
     EXPECT_FLOAT_EQ(pet->progressBar->value, 0.5f);
     EXPECT_EQ(body->transform.localScale, (Vector3{0.55f, 0.55f, 0.55f}));

@@ -273,6 +273,17 @@ TEST_F(PredationTest, AnInsectGoneBeforeTheTongueLeavesEndsTheCatch) {
     EXPECT_TRUE(PlayedOf("Audio/tongue").empty());
 }
 
+TEST_F(PredationTest, AnInsectInFrontOfTheFrogTakesTheTapThere) {
+    StartWithPet(6);
+    MosquitoController& insect =
+        StillInsect(1, "mosquito", "m-1", body->WorldPosition() + Vector3{0, 0.4f, 0});
+    TapObject(insect.Owner());
+    Frame();
+    EXPECT_EQ(services.GetInput().LastTap().box.Get(), &insect.Owner());
+    EXPECT_EQ(states->GetState(), States::Form5PreyOn);
+    EXPECT_EQ(pet->lastUuid, "m-1");
+}
+
 TEST_F(PredationTest, ASecondInsectTappedDuringACatchIsRefused) {
     StartWithPet(6);
     MosquitoController& first = StillInsect(1, "mosquito", "m-1", MouthAt() + Vector3{-1, 1, 0});

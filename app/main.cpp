@@ -20,6 +20,7 @@
 #include "host/Register.hpp"
 #include "host/StandInHost.hpp"
 #include "pet/Register.hpp"
+#include "scene/Register.hpp"
 #include "ui/Register.hpp"
 
 namespace {
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     fp::RegisterGameComponents();
     fp::RegisterPetComponents();
     fp::RegisterUiComponents();
+    fp::RegisterSceneComponents();
 
     fp::World world;
     fp::EngineServices services(world);

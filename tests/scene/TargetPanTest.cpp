@@ -112,6 +112,16 @@ TEST_F(TargetPanTest, DragBegunOverTheInterfaceLeavesTheSceneAlone) {
     // The same drag begun over the scene pans it.
     Drag({540, 900}, 540);
     EXPECT_NEAR(X(pan), -2.8125f, 1e-4f);
+
+    // A press on the bar while the scene glides leaves the glide running.
+    Release();
+    ASSERT_NE(pan.dynamicsDecayAnimation, nullptr);
+    input().Press(2, {540, 100});
+    Frame();
+    const float pressed = X(pan);
+    Frame();
+    EXPECT_NE(pan.dynamicsDecayAnimation, nullptr);
+    EXPECT_LT(X(pan), pressed);
 }
 
 struct GlideCase {

@@ -12,7 +12,7 @@ void CameraTrigger::OnCreate() {
 }
 
 void CameraTrigger::OnStart() {
-    const Camera* camera = Camera::Main();
+    const Camera* camera = Camera::Main(GetWorld());
     Box* box = Owner().GetComponent<Box>();
     if (!camera || !box) return;
     box->size = TargetObject::ScreenSize(TargetObject::ScaleScreenToWorld(*camera));

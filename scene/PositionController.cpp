@@ -1,11 +1,13 @@
 #include "scene/PositionController.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/FieldBinder.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/Log.hpp"
-#include "engine/render/EngineServices.hpp"
 #include "engine/render/Screen.hpp"
+#include "engine/services/EngineServices.hpp"
 
 namespace fp {
 

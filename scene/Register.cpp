@@ -1,6 +1,6 @@
 #include "scene/Register.hpp"
 
-#include "engine/assets/ComponentRegistry.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "scene/BillboardController.hpp"
 #include "scene/CameraTrigger.hpp"
 #include "scene/CloudController.hpp"

@@ -23,7 +23,7 @@ Vector2 TargetObject::ScreenSize(Vector3 s) {
 
 void TargetObject::OnStart() {
     screenBox.Set(Owner().GetComponent<Box>());
-    mainCamera.Set(Camera::Main());
+    mainCamera.Set(Camera::Main(GetWorld()));
     const Camera* camera = mainCamera.Get();
     if (!camera) return;
     scaleScreenToWorld = ScaleScreenToWorld(*camera);

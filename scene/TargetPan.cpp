@@ -3,14 +3,16 @@
 #include <cmath>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/FieldBinder.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/Box.hpp"
-#include "engine/render/EngineServices.hpp"
 #include "engine/render/Picture.hpp"
 #include "engine/render/PictureRenderer.hpp"
 #include "engine/render/Screen.hpp"
+#include "engine/services/EngineServices.hpp"
 #include "motion/DynamicsDecayAnimation.hpp"
 
 namespace fp {

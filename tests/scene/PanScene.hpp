@@ -13,7 +13,7 @@
 #include "engine/render/PictureRenderer.hpp"
 #include "motion/DynamicsDecayAnimation.hpp"
 #include "scene/TargetPan.hpp"
-#include "tests/engine/render/TestScene.hpp"
+#include "tests/support/TestScene.hpp"
 
 namespace fp::test {
 

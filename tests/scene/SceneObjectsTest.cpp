@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "engine/platform/LogCapture.hpp"
 #include "engine/render/Box.hpp"
 #include "host/Mediator.hpp"
 #include "scene/BillboardController.hpp"
@@ -13,6 +12,7 @@
 #include "scene/RoomController.hpp"
 #include "scene/TargetObject.hpp"
 #include "tests/host/Inbox.hpp"
+#include "tests/support/LogCapture.hpp"
 #include "tests/ui/PanelScene.hpp"
 #include "ui/HubPanelController.hpp"
 

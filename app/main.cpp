@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "data/DatabaseManager.hpp"
 #include "engine/assets/Templates.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Log.hpp"
@@ -70,6 +71,11 @@ int main(int argc, char** argv) {
     fp::RegisterPetComponents();
     fp::RegisterUiComponents();
 
+    // Declared before the world, so it runs after the world is gone on every
+    // way out: the player file is closed and its journal folded in.
+    struct CloseData {
+        ~CloseData() { fp::DatabaseManager::Close(); }
+    } closeData;
     fp::World world;
     fp::EngineServices services(world);
     fp::StandInHost host(world);

@@ -41,6 +41,18 @@ constexpr std::string_view kSqliteHeader{"SQLite format 3\0", 16};
 // for this long before a save fails.
 constexpr int kBusyTimeoutMs = 2000;
 
+// Every save appends one page to the WAL. Growing the file makes each
+// flush carry the file's new size as well, about 1.8 flushes of a small
+// file in place per save; once the WAL has been checkpointed it is
+// overwritten from its start and a save costs about 1.2. Checkpointing
+// every 32 pages (128 KiB) reaches that early in a run, where SQLite's
+// 1000 pages are never reached in one; a checkpoint costs two more
+// flushes, spread over the 32 saves.
+constexpr int kWalCheckpointPages = 32;
+// A WAL that grew while a checkpoint was held off (another program
+// reading) is cut back to this size when it is next reused.
+constexpr int kWalSizeLimitBytes = 1 << 20;
+
 // One error line, and the same text to the caller.
 [[noreturn]] void Refuse(const std::string& why) {
     Log::Error("{0}", why);
@@ -199,7 +211,8 @@ fs::path DatabaseManager::WritableStorageFolder() {
     // The journal files beside the player file are created on every start,
     // so a folder that cannot be written cannot hold a save.
     if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        Refuse("the storage folder " + folder.string() + " cannot be written (" + ErrorText(errno) +
+        const int error = errno;
+        Refuse("the storage folder " + folder.string() + " cannot be written (" + ErrorText(error) +
                "): the player data is left as it is and nothing can be saved");
     }
     return folder;
@@ -211,7 +224,8 @@ void DatabaseManager::RequireWritablePlayerFiles(const fs::path& dataPath) {
         std::error_code ec;
         if (!fs::exists(fs::symlink_status(file, ec))) continue;
         if (::access(file.c_str(), R_OK | W_OK) != 0) {
-            Refuse("the player data file " + file.string() + " cannot be written (" + ErrorText(errno) +
+            const int error = errno;
+            Refuse("the player data file " + file.string() + " cannot be written (" + ErrorText(error) +
                    "): it is left as it is and nothing can be saved");
         }
     }
@@ -276,6 +290,8 @@ std::unique_ptr<SQLite::Database> DatabaseManager::OpenPlayerData(const fs::path
     const std::string mode = db->execAndGet("pragma journal_mode=wal").getString();
     if (mode != "wal") Log::Error("{0} stays in journal mode {1}", path.string(), mode);
     db->exec("pragma synchronous=full");
+    db->exec("pragma wal_autocheckpoint=" + std::to_string(kWalCheckpointPages));
+    db->exec("pragma journal_size_limit=" + std::to_string(kWalSizeLimitBytes));
     return db;
 }
 

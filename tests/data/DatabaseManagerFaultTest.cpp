@@ -23,9 +23,9 @@
 #include "data/DateTimeUtilities.hpp"
 #include "data/OwnedPetModel.hpp"
 #include "data/Query.hpp"
-#include "engine/platform/LogCapture.hpp"
 #include "engine/platform/Paths.hpp"
 #include "tests/data/ChildProcess.hpp"
+#include "tests/support/LogCapture.hpp"
 #include "tests/support/TempFolder.hpp"
 
 namespace fp {

@@ -13,7 +13,7 @@
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/Clock.hpp"
-#include "engine/render/EngineServices.hpp"
+#include "engine/services/EngineServices.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/GameManager.hpp"
 #include "host/StandInHost.hpp"
@@ -186,7 +186,6 @@ void ScenarioRunner::RunFrames(uint64_t n) {
         if (run_->CloseRequested()) break;
         run_->Step();
         ++frames_;
-        transcript_.Flush();
         meter_.Tick(frames_, run_->GetWorld().GameTime());
     }
     if (run_->CloseRequested() && !closedShown_) {

@@ -260,6 +260,15 @@ ScenarioStep ScenarioParser::ParseLine(std::string_view lineText, int line) {
         } else {
             Fail(line, "\"expectHost\" takes a command name or {\"cmd\", \"count\"}");
         }
+    } else if (verb == "repeat") {
+        s.kind = K::Repeat;
+        if (!v.is_object()) Fail(line, "\"repeat\" takes {\"times\": n, \"steps\": [step, ...]}");
+        OnlyKeys(v, {"times", "steps"}, line, verb);
+        if (!v.contains("times") || !v.contains("steps"))
+            Fail(line, "\"repeat\" needs \"times\" and \"steps\"");
+        s.count = Count(v["times"], line, "\"times\"");
+        if (!v["steps"].is_array() || v["steps"].empty()) Fail(line, "\"steps\" must be a list of steps");
+        for (const auto& inner : v["steps"]) s.steps.push_back(ParseLine(Compact(inner), line));
     } else if (verb == "dump" || verb == "restart") {
         s.kind = verb == "dump" ? K::Dump : K::Restart;
         if (!v.is_boolean() || !v.get<bool>()) Fail(line, "\"" + verb + "\" takes true");

@@ -258,6 +258,13 @@ bool ScenarioRunner::Execute(const ScenarioStep& step) {
             transcript_.Flush();
             transcript_.Line("dump " + Show(StateDump::Take(*run_)));
             return true;
+        case K::Repeat:
+            for (uint64_t i = 0; i < step.count; ++i) {
+                for (const ScenarioStep& inner : step.steps) {
+                    if (!Execute(inner)) return false;
+                }
+            }
+            return true;
         case K::Restart: {
             transcript_.Line("restart");
             if (WallClock::IsFrozen()) options_.clockStart = WallClock::Now();

@@ -132,6 +132,18 @@ TEST_F(Runs, RestartKeepsTheClockAndTheHostAnswers) {
     EXPECT_NE(o.out.find("\nrestart\n"), std::string::npos);
 }
 
+TEST_F(Runs, RepeatRunsItsStepsAndStopsAtTheFirstFailure) {
+    const Outcome passed =
+        Run("{\"repeat\": {\"times\": 4, \"steps\": [{\"frames\": 2}, {\"dump\": true}]}}\n"
+            "{\"expect\": {\"frame\": 8}}\n");
+    EXPECT_EQ(passed.code, ScenarioRunner::kPassed) << passed.out;
+    const Outcome failed =
+        Run("{\"frames\": 2}\n{\"repeat\": {\"times\": 5, \"steps\": [{\"frames\": 1}, "
+            "{\"expect\": {\"frame\": {\"atMost\": 4}}}]}}\n");
+    EXPECT_EQ(failed.code, ScenarioRunner::kFailed);
+    EXPECT_NE(failed.out.find("fail line 2: frame is 5"), std::string::npos) << failed.out;
+}
+
 TEST_F(Runs, SecondsRunWholeFramesCoveringTheTime) {
     const Outcome o =
         Run("{\"seconds\": 0.1}\n{\"expect\": {\"frame\": 6}}\n{\"seconds\": 0.01}\n"

@@ -18,6 +18,7 @@
 #include "host/Register.hpp"
 #include "host/StandInHost.hpp"
 #include "pet/Register.hpp"
+#include "scene/Register.hpp"
 #include "ui/Register.hpp"
 
 namespace fp {
@@ -50,6 +51,7 @@ void RegisterComponentsOnce() {
         RegisterGameComponents();
         RegisterPetComponents();
         RegisterUiComponents();
+        RegisterSceneComponents();
     });
 }
 

@@ -43,6 +43,7 @@ struct ScenarioStep {
     bool byOffset = false;
     uint64_t count = 0;  // Frames: frames; Drag: frames of movement
     double seconds = 0;  // Seconds: game seconds
+    double within = 0;   // Tap, Answer: game seconds to wait for the target to show
     std::chrono::system_clock::duration clockBy{};
     std::optional<DateTime> clockAt;      // local time
     nlohmann::json expect;                // Expect: {path: value | {op: value}}

@@ -92,6 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
     Steps, FailingStep,
     testing::Values(Failing{"TapMissing", R"({"tap": "Canvas/Nothing"})", "no object \"Canvas/Nothing\""},
                     Failing{"TapHidden", R"({"tap": "Canvas/Hidden"})", "Canvas/Hidden is not shown"},
+                    Failing{"WaitedInVain", R"({"tap": {"path": "Canvas/Hidden", "within": 0.5}})",
+                            "Canvas/Hidden is not shown (waited 0.5 s)"},
                     Failing{"NoInsect", R"({"tap": {"insect": 0}})", "no insect 0: 0 flying"},
                     Failing{"NoSuchAnswer", R"({"answer": "eat"})",
                             "QuestionPanel has no \"eat\" button (it offers: ConfirmButton)"},
@@ -142,6 +144,16 @@ TEST_F(Runs, RepeatRunsItsStepsAndStopsAtTheFirstFailure) {
             "{\"expect\": {\"frame\": {\"atMost\": 4}}}]}}\n");
     EXPECT_EQ(failed.code, ScenarioRunner::kFailed);
     EXPECT_NE(failed.out.find("fail line 2: frame is 5"), std::string::npos) << failed.out;
+}
+
+TEST_F(Runs, WaitingForATargetRunsFramesUntilItShows) {
+    // The panel's confirm button shows from the first frame: no wait.
+    const Outcome now =
+        Run("{\"answer\": {\"button\": \"confirm\", \"within\": 5}}\n{\"expect\": {\"frame\": 1}}\n");
+    EXPECT_EQ(now.code, ScenarioRunner::kPassed) << now.out;
+    // A hidden button: every frame of the wait runs, then the step fails.
+    const Outcome waited = Run("{\"tap\": {\"path\": \"Canvas/Hidden\", \"within\": 0.5}}\n");
+    EXPECT_EQ(waited.code, ScenarioRunner::kFailed);
 }
 
 TEST_F(Runs, SecondsRunWholeFramesCoveringTheTime) {

@@ -99,6 +99,22 @@ bool DebugLines() {
     return level && std::string_view(level) == "debug";
 }
 
+// An object by its scene path; an object made from a template may also be
+// named by the template's path: "Pet/Frog/Body" is the Body of the root
+// "Frog" that the template "Pet/Frog" made.
+SceneObject* FindObject(World& world, const std::string& path) {
+    SceneObject* o = world.Find(path);
+    if (!o || o->IsDestroying()) {
+        const size_t slash = path.find('/');
+        o = slash == std::string::npos ? nullptr : world.Find(path.substr(slash + 1));
+        if (o && o->IsDestroying()) o = nullptr;
+        // Only when the folder named is one of templates' folders.
+        const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash);
+        if (folder != "Pet" && folder != "Mosquito" && folder != "Scene" && folder != "UI") o = nullptr;
+    }
+    return o;
+}
+
 bool IsPanel(const SceneObject& o) {
     for (const auto& c : o.Components()) {
         const std::string type = c->TypeName();
@@ -335,10 +351,9 @@ ScenarioRunner::Target ScenarioRunner::FindTapTarget(const ScenarioStep& step) {
         t.object = ordered[static_cast<size_t>(*step.insect)];
         t.label = "insect " + std::to_string(*step.insect) + " (" + t.object->Path() + ")";
     } else {
-        t.object = world.Find(step.path);
+        t.object = FindObject(world, step.path);
         t.label = step.path;
-        if (!t.object || t.object->IsDestroying()) {
-            t.object = nullptr;
+        if (!t.object) {
             t.reason = "no object \"" + step.path + "\" in the scene";
             return t;
         }
@@ -388,9 +403,8 @@ bool ScenarioRunner::Drag(const ScenarioStep& step) {
     if (step.from) {
         start = *step.from;
     } else {
-        SceneObject* target = run_->GetWorld().Find(step.path);
-        if (!target || target->IsDestroying())
-            return Fail(step, "no object \"" + step.path + "\" in the scene");
+        SceneObject* target = FindObject(run_->GetWorld(), step.path);
+        if (!target) return Fail(step, "no object \"" + step.path + "\" in the scene");
         const std::optional<Vector2> point = Input::ScreenPointOf(*target);
         if (!point) return Fail(step, step.path + " has no place on the screen to drag from");
         start = *point;

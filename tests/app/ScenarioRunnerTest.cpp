@@ -121,6 +121,18 @@ TEST_F(Runs, TapsGoThroughTheScreenAndSayWhatTookThem) {
         << o.out;
 }
 
+TEST_F(Runs, AnObjectMadeFromATemplateMayBeNamedByTheTemplatesPath) {
+    const Outcome o = Run(R"({"frames": 1}
+{"tap": "Pet/Frog/Body"}
+{"tap": "Frog/Body"}
+)");
+    ASSERT_EQ(o.code, ScenarioRunner::kPassed) << o.out;
+    EXPECT_NE(o.out.find("tap Pet/Frog/Body -> box Frog/Body\n"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("tap Frog/Body -> box Frog/Body\n"), std::string::npos) << o.out;
+    // Only the folders templates live in.
+    EXPECT_EQ(Run("{\"tap\": \"Nope/Frog/Body\"}\n").code, ScenarioRunner::kFailed);
+}
+
 TEST_F(Runs, RestartKeepsTheClockAndTheHostAnswers) {
     const Outcome o = Run(R"({"frames": 2}
 {"hostAnswers": {"serial": "abc"}}

@@ -66,6 +66,9 @@ double Seconds(const Json& j, int line, const std::string& what) {
     return j.get<double>();
 }
 
+// Seconds an answer waits, unless told, for its panel to open and settle.
+constexpr double kAnswerWithin = 2;
+
 const std::set<std::string> kMatchers = {"contains", "lacks", "atLeast", "atMost", "not"};
 
 void CheckExpect(const Json& j, int line) {
@@ -235,6 +238,7 @@ ScenarioStep ScenarioParser::ParseLine(std::string_view lineText, int line) {
         }
     } else if (verb == "answer") {
         s.kind = K::Answer;
+        s.within = kAnswerWithin;
         if (v.is_object()) {
             OnlyKeys(v, {"button", "within"}, line, verb);
             if (!v.contains("button")) Fail(line, "\"answer\" needs \"button\"");

@@ -13,6 +13,7 @@
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/Clock.hpp"
+#include "engine/platform/Paths.hpp"
 #include "engine/services/EngineServices.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/GameManager.hpp"
@@ -185,7 +186,16 @@ int ScenarioRunner::Run(const std::vector<ScenarioStep>& steps) {
 
 bool ScenarioRunner::StartGame() {
     run_ = std::make_unique<GameRun>(options_);
-    if (run_->Start()) return true;
+    const bool started = run_->Start();
+    // The folders as the game names them, given or made absolute.
+    for (const auto& [folder, name] :
+         {std::pair{Paths::StorageFolder(), "$STORAGE"}, {Paths::PackageFolder(), "$PACKAGE"}}) {
+        transcript_.AddMask(folder.string(), name);
+        std::error_code ec;
+        const auto absolute = std::filesystem::absolute(folder, ec);
+        if (!ec) transcript_.AddMask(absolute.string(), name);
+    }
+    if (started) return true;
     run_.reset();
     return false;
 }
@@ -299,16 +309,28 @@ bool ScenarioRunner::Execute(const ScenarioStep& step) {
 template <class Find>
 bool ScenarioRunner::TapWhenReady(const ScenarioStep& step, Find find) {
     const auto waits = static_cast<uint64_t>(std::ceil(step.within / run_->StepSeconds() - 1e-6));
+    std::optional<Vector2> lastPoint;
     for (uint64_t i = 0;; ++i) {
         Target t = find();
         if (t.reason.empty()) {
             const std::optional<Vector2> point = Input::ScreenPointOf(*t.object);
-            run_->Services().GetInput().Tap(*point);
-            RunFrames(1);
-            transcript_.Line("tap " + t.label + " -> " + Describe(run_->Services().GetInput().LastTap()));
-            return true;
-        }
-        if (i >= waits || run_->CloseRequested()) {
+            // A control still moving (a panel popping in) is tapped once it
+            // stands still, where the finger will find it; flying insects are
+            // tapped where they are.
+            const bool moving = t.object->GetComponent<Button>() && point != lastPoint;
+            lastPoint = point;
+            if (!moving || i >= waits) {
+                run_->Services().GetInput().Tap(*point);
+                RunFrames(1);
+                const Input::TapResult& tap = run_->Services().GetInput().LastTap();
+                transcript_.Line("tap " + t.label + " -> " + Describe(tap));
+                if (step.kind == ScenarioStep::Kind::Answer &&
+                    tap.button.Get() != t.object->GetComponent<Button>()) {
+                    return Fail(step, t.label + " did not reach its button " + t.object->Path());
+                }
+                return true;
+            }
+        } else if (i >= waits || run_->CloseRequested()) {
             if (step.within > 0) t.reason += " (waited " + Show(Json(step.within)) + " s)";
             return Fail(step, t.reason);
         }
@@ -374,20 +396,28 @@ ScenarioRunner::Target ScenarioRunner::FindAnswerTarget(const ScenarioStep& step
     }
     std::vector<Button*> buttons;
     top->GetComponentsInChildren(buttons);
+    // The catch question asks "eat?" with its confirm button, "cage" is its
+    // cancel button: a panel without buttons so named answers through those.
+    std::vector<std::string> words{step.text};
+    if (step.text == "eat") words.push_back("confirm");
+    if (step.text == "cage") words.push_back("cancel");
     std::string offered;
     for (Button* b : buttons) {
-        if (!b->IsEffective()) continue;
-        bool match = Lower(b->Owner().name).find(step.text) != std::string::npos;
-        for (const std::string& action : b->tapActions) {
-            if (Lower(action).find(step.text) != std::string::npos) match = true;
-        }
-        if (match) {
+        if (b->IsEffective()) offered += (offered.empty() ? "" : ", ") + b->Owner().name;
+    }
+    for (const std::string& word : words) {
+        for (Button* b : buttons) {
+            if (!b->IsEffective()) continue;
+            bool match = Lower(b->Owner().name).find(word) != std::string::npos;
+            for (const std::string& action : b->tapActions) {
+                if (Lower(action).find(word) != std::string::npos) match = true;
+            }
+            if (!match) continue;
             t.object = &b->Owner();
             t.label = "answer " + step.text + " on " + top->name;
             t.reason = Untappable(*t.object, t.label);
             return t;
         }
-        offered += (offered.empty() ? "" : ", ") + b->Owner().name;
     }
     t.reason = top->name + " has no \"" + step.text +
                "\" button (it offers: " + (offered.empty() ? "none" : offered) + ")";

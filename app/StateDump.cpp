@@ -13,6 +13,8 @@
 #include "engine/ui/Button.hpp"
 #include "game/GameManager.hpp"
 #include "host/StandInHost.hpp"
+#include "pet/StateController.hpp"
+#include "pet/States.hpp"
 
 namespace fp {
 
@@ -74,7 +76,11 @@ nlohmann::ordered_json StateDump::Take(GameRun& run) {
 
     const std::optional<OwnedPetModel> pet = gm ? gm->ownedPetModel : std::nullopt;
     d["pet"] = pet ? RecordJson::From(*pet) : nlohmann::ordered_json(nullptr);
-    d["petState"] = nullptr;
+    nlohmann::ordered_json petState = nullptr;
+    if (StateController* states = world.FindComponent<StateController>()) {
+        if (const auto state = states->GetState()) petState = StateName(*state);
+    }
+    d["petState"] = petState;
     d["billboard"] = world.Find("Billboard") != nullptr;
 
     d["cageRows"] = cage.size();

@@ -95,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Failing{"WaitedInVain", R"({"tap": {"path": "Canvas/Hidden", "within": 0.5}})",
                             "Canvas/Hidden is not shown (waited 0.5 s)"},
                     Failing{"NoInsect", R"({"tap": {"insect": 0}})", "no insect 0: 0 flying"},
-                    Failing{"NoSuchAnswer", R"({"answer": "eat"})",
-                            "QuestionPanel has no \"eat\" button (it offers: ConfirmButton)"},
+                    Failing{"NoSuchAnswer", R"({"answer": "cage"})",
+                            "QuestionPanel has no \"cage\" button (it offers: ConfirmButton)"},
                     Failing{"MissingField", R"({"expect": {"pet.level": 5}})", "pet.level is missing"},
                     Failing{"Contains", R"({"expect": {"buttons": {"contains": "Canvas/Hidden"}}})",
                             "expected contains \"Canvas/Hidden\""},
@@ -159,9 +159,10 @@ TEST_F(Runs, RepeatRunsItsStepsAndStopsAtTheFirstFailure) {
 }
 
 TEST_F(Runs, WaitingForATargetRunsFramesUntilItShows) {
-    // The panel's confirm button shows from the first frame: no wait.
+    // The confirm button stands still from the start: a frame to see that
+    // it does, one for the tap.
     const Outcome now =
-        Run("{\"answer\": {\"button\": \"confirm\", \"within\": 5}}\n{\"expect\": {\"frame\": 1}}\n");
+        Run("{\"answer\": {\"button\": \"confirm\", \"within\": 5}}\n{\"expect\": {\"frame\": 2}}\n");
     EXPECT_EQ(now.code, ScenarioRunner::kPassed) << now.out;
     // A hidden button: every frame of the wait runs, then the step fails.
     const Outcome waited = Run("{\"tap\": {\"path\": \"Canvas/Hidden\", \"within\": 0.5}}\n");

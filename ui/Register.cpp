@@ -3,6 +3,8 @@
 #include "engine/assets/ComponentRegistry.hpp"
 #include "engine/ui/TapActions.hpp"
 #include "ui/AlertPanelController.hpp"
+#include "ui/CageItemController.hpp"
+#include "ui/CagePanelController.hpp"
 #include "ui/HubPanelController.hpp"
 #include "ui/MusicManager.hpp"
 #include "ui/PanelController.hpp"
@@ -16,9 +18,13 @@ void RegisterUiComponents() {
     ComponentRegistry::Add<HubPanelController>("HubPanelController");
     ComponentRegistry::Add<AlertPanelController>("AlertPanelController");
     ComponentRegistry::Add<ToastPanelController>("ToastPanelController");
+    ComponentRegistry::Add<CagePanelController>("CagePanelController");
+    ComponentRegistry::Add<CageItemController>("CageItemController");
+    TapActions::Add<PanelController>("Dismiss", &PanelController::Dismiss);
     TapActions::Add<HubPanelController>("ConfirmClick", &HubPanelController::ConfirmClick);
     TapActions::Add<AlertPanelController>("OnConfirmClick", &AlertPanelController::OnConfirmClick);
     TapActions::Add<AlertPanelController>("OnCancelClick", &AlertPanelController::OnCancelClick);
+    TapActions::Add<CagePanelController>("OnClose", &CagePanelController::OnClose);
 }
 
 }  // namespace fp

@@ -59,9 +59,7 @@ void CagePanelController::ReloadData() {
     // Item definitions of this reload only: the game data is read afresh
     // on every reload.
     std::map<int, ItemModel> items;
-    // A copy: nothing below changes the children, but a cell's callback
-    // set here must not see a half-walked list either way.
-    const std::vector<SceneObject*> cells = grid->Owner().Children();
+    const std::vector<SceneObject*>& cells = grid->Owner().Children();
     Ref<CagePanelController> self(*this);
     for (size_t i = 0; i < cells.size(); ++i) {
         auto* cell = cells[i]->GetComponent<CageItemController>();

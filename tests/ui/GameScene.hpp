@@ -1,8 +1,8 @@
 // A headless game scene for the panels that reach the rules and the data:
 // the bus with a receiver noting every message to "Pet" and "HomePanel",
 // the game manager with the serial "u1", the sound player, an overlay
-// canvas, and the game's own panel templates and pictures (copied from the
-// built package) under a temporary asset root beside a click sound. The
+// canvas, and the game's own assets (copied from the built package) under a
+// temporary asset root, with click and appear sounds where it has none. The
 // game data is the built package's excel.sqlite, which a test may change
 // (SQL) before the database manager first opens it.
 #pragma once
@@ -19,6 +19,7 @@
 
 #include "data/DatabaseManager.hpp"
 #include "data/DateTime.hpp"
+#include "data/OwnedGoldModel.hpp"
 #include "data/OwnedItemModel.hpp"
 #include "data/OwnedPetModel.hpp"
 #include "engine/assets/Assets.hpp"
@@ -65,12 +66,15 @@ protected:
         ASSERT_TRUE(std::filesystem::exists(gameData)) << gameData;
         std::filesystem::create_directories(package.Path() / "assets");
         std::filesystem::copy_file(gameData, package.Path() / "assets" / "excel.sqlite");
-        std::filesystem::copy(builtPackage / "assets" / "UI", assets.Path() / "UI",
+        std::filesystem::copy(builtPackage / "assets", assets.Path(),
                               std::filesystem::copy_options::recursive);
-        assets.Write("Audio/itemclick.wav", Wav(0.05));
         Paths::SetPackageFolder(package.Path());
         Assets::SetRoot(assets.Path());
         Templates::ClearCache();
+        for (const char* sound : {"itemclick", "appear"}) {
+            if (!Assets::Resolve(std::string("Audio/") + sound, {".wav", ".ogg"}))
+                assets.Write(std::string("Audio/") + sound + ".wav", Wav(0.05));
+        }
         RegisterEngineComponents();
         RegisterUiComponents();
     }
@@ -78,6 +82,19 @@ protected:
         DatabaseManager::ResetForTests();
         Templates::ClearCache();
         Assets::ResetRoot();
+    }
+
+    // Stand-ins for the templates of the pet, the notice board and the
+    // insects where the package has none of its own: plain named objects.
+    void WriteStandIns() {
+        auto standIn = [&](const std::string& path, const std::string& name) {
+            if (!Templates::Exists(path)) assets.Write(path + ".json", R"({"name": ")" + name + R"("})");
+        };
+        standIn("Pet/Frog", "Frog");
+        standIn("Scene/Billboard", "Billboard");
+        for (const char* icon : {"mosquito", "fly", "moth", "bee", "dragonfly", "firefly", "gnat"})
+            standIn(std::string("Mosquito/") + icon, "Insect");
+        Templates::ClearCache();
     }
 
     // Runs SQL on the packaged game data (before the manager opens it).

@@ -1,10 +1,10 @@
-// Every panel template of the game, read from the built package folder:
-// each instantiates without a complaint, every picture it names and every
-// link it sets resolves, and each is presented through the operation the
-// game shows it with. Its texts survive the presentation (the game gives
-// its hubs and alerts no captions, so captions are static labels), and each
-// of its bound buttons, tapped on the screen, runs its action and closes the
-// panel.
+// Every template under UI/ of the built package folder: each instantiates
+// without a complaint, every picture it names and every link it sets
+// resolves, and each is presented through the operation the game shows it
+// with (the home screen and the debug console are placed as the scene
+// places them). Its texts survive the presentation (the game gives its hubs
+// and alerts no captions, so captions are static labels), and each of its
+// bound buttons, tapped on the screen, runs its action (and closes a panel).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 
 #include "data/ItemModel.hpp"
 #include "data/Query.hpp"
+#include "engine/assets/Templates.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/LogCapture.hpp"
 #include "engine/render/Picture.hpp"
@@ -28,6 +29,7 @@
 #include "ui/AlertPanelController.hpp"
 #include "ui/CageItemController.hpp"
 #include "ui/CagePanelController.hpp"
+#include "ui/DebugConsole.hpp"
 #include "ui/HubPanelController.hpp"
 #include "ui/ToastPanelController.hpp"
 #include "ui/UIUtilities.hpp"
@@ -37,7 +39,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Kind { Hub, Alert, Toast, Cage };
+enum class Kind { Hub, Alert, Toast, Cage, Scene };
 
 // What the callbacks of the presented panels reported.
 struct Reports {
@@ -87,17 +89,28 @@ const TemplateCase kCases[] = {
      [] { UIUtilities::ShowAlertWithPath("UI/PredationPanel", kPredationQuestion, Answer); },
      kPredationQuestion},
     {"CagePanel", Kind::Cage, [] { UIUtilities::PresentPanel("UI/CagePanel"); }, std::nullopt},
+    {"HomePanel", Kind::Scene,
+     [] { Templates::Instantiate(*World::Current(), "UI/HomePanel", World::Current()->Find("Canvas")); },
+     std::nullopt},
+    {"DebugConsole", Kind::Scene,
+     [] {
+         SceneObject* console = Templates::Instantiate(*World::Current(), "UI/DebugConsole");
+         if (console) console->GetComponent<DebugConsole>()->Open();
+     },
+     std::nullopt},
 };
 
-// Every "picture" value named anywhere in a template file.
-void CollectPictures(const nlohmann::json& node, std::vector<std::string>& out) {
-    if (node.is_object()) {
-        for (auto it = node.begin(); it != node.end(); ++it) {
-            if (it.key() == "picture" && it.value().is_string()) out.push_back(it.value().get<std::string>());
-            CollectPictures(it.value(), out);
-        }
-    } else if (node.is_array()) {
-        for (const auto& child : node) CollectPictures(child, out);
+// Every "picture" an Image of the template names, with the path of its
+// object below the root ("" for the root).
+void CollectPictures(const nlohmann::json& node, const std::string& path,
+                     std::vector<std::pair<std::string, std::string>>& out) {
+    for (const auto& component : node.value("components", nlohmann::json::array())) {
+        if (component.value("type", "") == "Image" && component.contains("picture"))
+            out.emplace_back(path, component["picture"].get<std::string>());
+    }
+    for (const auto& child : node.value("children", nlohmann::json::array())) {
+        const std::string name = child.value("name", "Object");
+        CollectPictures(child, path.empty() ? name : path + "/" + name, out);
     }
 }
 
@@ -122,7 +135,17 @@ protected:
     fs::path TemplateFile(const std::string& name) {
         return builtPackage / "assets" / "UI" / (name + ".json");
     }
-    SceneObject* Root(const TemplateCase& c) { return world.Find(std::string("Canvas/") + c.name); }
+    SceneObject* Root(const TemplateCase& c) {
+        if (SceneObject* panel = world.Find(std::string("Canvas/") + c.name)) return panel;
+        return world.Find(c.name);
+    }
+    // Panels a tap on the home screen opened, so that the next tap reaches it.
+    void ClosePanels() {
+        for (SceneObject* child : world.Find("Canvas")->Children()) {
+            if (child->name != "HomePanel") child->Destroy();
+        }
+        Frame();
+    }
     // Taps through the input layer, at the object's place on the screen.
     void TapOnScreen(SceneObject& object) {
         const auto at = Input::ScreenPointOf(object);
@@ -139,9 +162,9 @@ TEST_P(EveryTemplate, InstantiatesWithEveryPictureAndLinkResolved) {
     std::ifstream file(TemplateFile(c.name));
     ASSERT_TRUE(file) << TemplateFile(c.name);
     const auto json = nlohmann::json::parse(file);
-    std::vector<std::string> pictures;
-    CollectPictures(json, pictures);
-    for (const std::string& path : pictures) EXPECT_NE(Pictures::Load(path), nullptr) << path;
+    std::vector<std::pair<std::string, std::string>> pictures;
+    CollectPictures(json, "", pictures);
+    for (const auto& [where, path] : pictures) EXPECT_NE(Pictures::Load(path), nullptr) << path;
 
     LogCapture log;
     c.show();
@@ -165,19 +188,22 @@ TEST_P(EveryTemplate, InstantiatesWithEveryPictureAndLinkResolved) {
         case Kind::Cage:
             EXPECT_NE(root->GetComponent<CagePanelController>(), nullptr);
             break;
+        case Kind::Scene:
+            break;
     }
-    if (c.kind != Kind::Toast) {
+    if (c.kind != Kind::Toast && c.kind != Kind::Scene) {
         EXPECT_NE(root->GetComponent<Image>(), nullptr) << "backdrop";
         ASSERT_FALSE(root->Children().empty());
         EXPECT_EQ(root->Children().back()->name, "Content");
         EXPECT_NE(root->Children().back()->GetComponent<LayoutRect>(), nullptr);
     }
     // Every image the template gave a picture still has it.
-    for (Image* image : AllBelow<Image>(*root)) {
-        if (image->Owner().name == "Picture") continue;  // cage cells: filled from the cage
-        if (image != root->GetComponent<Image>()) {
-            EXPECT_NE(image->picture, nullptr) << image->Owner().Path();
-        }
+    for (const auto& [where, path] : pictures) {
+        SceneObject* object = where.empty() ? root : root->FindChild(where);
+        ASSERT_NE(object, nullptr) << where;
+        const Image* image = object->GetComponent<Image>();
+        ASSERT_NE(image->picture, nullptr) << where;
+        EXPECT_EQ(image->picture->Path(), path) << where;
     }
 }
 
@@ -192,8 +218,13 @@ TEST_P(EveryTemplate, KeepsItsCaptionsAndShowsItsText) {
     if (c.message) {
         EXPECT_NE(std::find(texts.begin(), texts.end(), *c.message), texts.end()) << *c.message;
     }
+    for (Label* label : AllBelow<Label>(*root)) {
+        if (label->Owner().name == "Caption") {
+            EXPECT_NE(label->text, "") << label->Owner().Path();
+        }
+    }
     for (Button* button : AllBelow<Button>(*root)) {
-        if (button->tapActions.empty()) continue;  // cage cells: no caption
+        if (button->tapActions.empty() || c.kind == Kind::Scene) continue;  // cage cells, icons
         Label* caption = Label::FindFirst(button->Owner());
         if (caption) {
             EXPECT_NE(caption->text, "") << button->Owner().Path();
@@ -208,13 +239,34 @@ TEST_P(EveryTemplate, KeepsItsCaptionsAndShowsItsText) {
     }
 }
 
-TEST_P(EveryTemplate, EachBoundButtonRunsItsActionAndClosesThePanel) {
+TEST_P(EveryTemplate, EachBoundButtonRunsItsAction) {
     const TemplateCase& c = GetParam();
     if (c.kind == Kind::Toast) {
         c.show();
         Frames(100);  // 1.5 s and a frame
         EXPECT_EQ(reports.toastCalls, 1);
         EXPECT_EQ(Root(c), nullptr);
+        return;
+    }
+    if (c.kind == Kind::Scene) {
+        // The screen stays: each control it shows runs its action.
+        c.show();
+        Frame();
+        int tapped = 0;
+        for (Button* b : AllBelow<Button>(*Root(c))) {
+            if (b->tapActions.empty() || !b->IsEffective()) continue;
+            SCOPED_TRACE(b->Owner().Path());
+            ClosePanels();
+            LogCapture log;
+            TapOnScreen(b->Owner());
+            EXPECT_EQ(services.GetInput().LastTap().button.Get(), b);
+            EXPECT_FALSE(log.HasError());
+            ++tapped;
+        }
+        EXPECT_GT(tapped, 0);
+        if (auto* console = Root(c)->GetComponent<DebugConsole>()) {
+            EXPECT_FALSE(console->IsOpen());
+        }
         return;
     }
     c.show();

@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <exception>
+#include <mutex>
 #include <optional>
 #include <vector>
 
 #include <fmt/format.h>
+#include <spdlog/sinks/base_sink.h>
 
 #include "data/DatabaseManager.hpp"
 #include "data/OwnedGoldModel.hpp"
@@ -14,13 +16,29 @@
 #include "engine/assets/FieldBinder.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/input/Input.hpp"
-#include "engine/platform/LogCapture.hpp"
-#include "engine/render/EngineServices.hpp"
+#include "engine/platform/Log.hpp"
 #include "engine/render/Screen.hpp"
+#include "engine/services/EngineServices.hpp"
 #include "engine/ui/Label.hpp"
 #include "game/GameManager.hpp"
 
 namespace fp {
+
+// Keeps the last lines written to the log, errors marked. Lines may come
+// from any thread; the console reads them on the main thread.
+struct DebugConsole::Sink : spdlog::sinks::base_sink<std::mutex> {
+    std::deque<std::string> lines;
+    std::mutex linesMutex;
+
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        std::string text(msg.payload.data(), msg.payload.size());
+        if (msg.level >= spdlog::level::err) text = kErrorMark + text;
+        std::lock_guard lock(linesMutex);
+        lines.push_back(std::move(text));
+        if (lines.size() > kMaxLines) lines.pop_front();
+    }
+    void flush_() override {}
+};
 
 DebugConsole::DebugConsole() = default;
 DebugConsole::~DebugConsole() = default;
@@ -34,12 +52,14 @@ void DebugConsole::Fields(FieldBinder& f) {
 }
 
 void DebugConsole::OnCreate() {
-    capture_ = std::make_unique<LogCapture>();
+    sink_ = std::make_shared<Sink>();
+    Log::AddSink(sink_);
     if (SceneObject* o = overlay.Get()) o->SetActive(false);
 }
 
 void DebugConsole::OnDestroy() {
-    capture_.reset();
+    if (sink_) Log::RemoveSink(sink_);
+    sink_.reset();
 }
 
 void DebugConsole::EnableGesture() {
@@ -69,21 +89,15 @@ void DebugConsole::Toggle() {
 }
 
 void DebugConsole::OnUpdate() {
-    TakeLines();
+    if (sink_) {
+        std::lock_guard lock(sink_->linesMutex);
+        lines_ = sink_->lines;
+    }
     if (IsOpen()) {
         Refresh();
     } else if (gestureEnabled_ && PressedInCorner()) {
         Open();
     }
-}
-
-void DebugConsole::TakeLines() {
-    if (!capture_) return;
-    for (const LogLine& line : capture_->Lines()) {
-        lines_.push_back(line.level == LogLevel::Error ? kErrorMark + line.text : line.text);
-        if (lines_.size() > kMaxLines) lines_.pop_front();
-    }
-    capture_->Clear();
 }
 
 bool DebugConsole::PressedInCorner() {

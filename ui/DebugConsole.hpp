@@ -5,9 +5,9 @@
 // still for holdSeconds in the screen's top-left corner opens it. Toggle is
 // for a key of the desktop window; Close for the overlay's close button.
 //
-// The lines come from the log sink the console keeps while it exists (it
-// sees every line from its creation on); the overlay shows the last
-// kMaxLines of them.
+// The lines come from a log sink the console adds to the game's log while
+// it exists (it sees every line from its creation on, whatever the console
+// threshold); it keeps the last kMaxLines of them.
 #pragma once
 
 #include <deque>
@@ -20,7 +20,6 @@
 namespace fp {
 
 class Label;
-class LogCapture;
 
 class DebugConsole final : public Component {
 public:
@@ -55,12 +54,12 @@ protected:
     void OnDestroy() override;
 
 private:
-    void TakeLines();
     void Refresh();
     bool PressedInCorner();
 
-    std::unique_ptr<LogCapture> capture_;
-    std::deque<std::string> lines_;
+    struct Sink;
+    std::shared_ptr<Sink> sink_;
+    std::deque<std::string> lines_;  // a copy of the sink's, taken each frame
     bool gestureEnabled_ = false;
     int usedFinger_ = -1;  // the finger that opened it, until lifted
 };

@@ -547,6 +547,7 @@ TEST_F(HomePanelTest, ASecondUserReplacesTheFirstUsersPetInsectsAndCatch) {
     bool answered = false;
     UIUtilities::ShowAlertWithPath("UI/PredationPanel", "捉到了", [&](bool) { answered = true; });
     Frame();
+    const size_t petReceivers = Mediator::Instance()->CountRegistered(MessageMailbox::Pet);
 
     Login("u2");
     EXPECT_EQ(Count("Frog"), 1);
@@ -558,6 +559,8 @@ TEST_F(HomePanelTest, ASecondUserReplacesTheFirstUsersPetInsectsAndCatch) {
     EXPECT_EQ(gm->ownedPetModel->sn, "u2");
     Frame();
     EXPECT_EQ(Count("Frog"), 1);
+    // The old pet left the mailbox at once; the new one took its place.
+    EXPECT_EQ(Mediator::Instance()->CountRegistered(MessageMailbox::Pet), petReceivers);
 }
 
 // --- The debug console ----------------------------------------------------------------

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "data/Query.hpp"
+#include "engine/platform/LogCapture.hpp"
 #include "engine/render/Picture.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/LayoutRect.hpp"
-#include "tests/support/LogCapture.hpp"
 #include "tests/ui/GameScene.hpp"
 #include "ui/CageItemController.hpp"
 #include "ui/CagePanelController.hpp"

@@ -7,8 +7,8 @@
 
 #include "engine/core/Ref.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/platform/LogCapture.hpp"
 #include "engine/ui/Button.hpp"
-#include "tests/support/LogCapture.hpp"
 #include "tests/ui/PanelScene.hpp"
 #include "ui/PanelController.hpp"
 #include "ui/UIUtilities.hpp"

@@ -39,15 +39,11 @@
 #include "host/AppProxyManager.hpp"
 #include "host/Mediator.hpp"
 #include "host/MessageMailbox.hpp"
+#include "pet/MosquitoController.hpp"
 #include "ui/AlertPanelController.hpp"
 #include "ui/DebugConsole.hpp"
 #include "ui/MusicManager.hpp"
 #include "ui/UIUtilities.hpp"
-
-#if __has_include("pet/MosquitoController.hpp")
-#include "pet/MosquitoController.hpp"
-#define FROGPET_HAS_INSECTS 1
-#endif
 
 namespace fp {
 
@@ -85,7 +81,7 @@ std::optional<LevelModel> LevelRow(int level) {
 }
 
 // A fresh random UUID, 36 lower-case characters with hyphens.
-[[maybe_unused]] std::string NewUuid() {
+std::string NewUuid() {
     uuid_t bytes;
     uuid_generate_random(bytes);
     char text[37];
@@ -544,14 +540,12 @@ void HomePanelController::RefreshInsect(const std::string& text) {
         SceneObject* insect = Templates::Instantiate(GetWorld(), "Mosquito/" + item->icon);
         if (!insect) continue;
         insects_.emplace_back(insect);
-#ifdef FROGPET_HAS_INSECTS
         if (auto* controller = insect->GetComponent<MosquitoController>()) {
             const std::string uuid = NewUuid();
             controller->id = id;
             controller->uuid = uuid;
             gm->controllers[uuid] = Ref<Component>(controller);
         }
-#endif
     }
 }
 

@@ -39,6 +39,7 @@
 #include "host/AppProxyManager.hpp"
 #include "host/Mediator.hpp"
 #include "host/MessageMailbox.hpp"
+#include "pet/AlertPresenter.hpp"
 #include "pet/MosquitoController.hpp"
 #include "ui/AlertPanelController.hpp"
 #include "ui/DebugConsole.hpp"
@@ -150,6 +151,15 @@ void HomePanelController::Fields(FieldBinder& f) {
     f("moodView", moodView);
 }
 
+void HomePanelController::OnCreate() {
+    // The pet asks its catch question through this screen's alert panels.
+    AlertPresenter::Install(
+        [](std::string_view path, std::string message, AlertPresenter::Completion completion) {
+            UIUtilities::ShowAlertWithPath(path, std::move(message), std::move(completion));
+        });
+    presenterInstalled_ = true;
+}
+
 void HomePanelController::OnStart() {
     Log::Info("HomePanelController Start");
     if (Mediator* bus = Mediator::Instance()) {
@@ -162,6 +172,8 @@ void HomePanelController::OnStart() {
 }
 
 void HomePanelController::OnDestroy() {
+    if (presenterInstalled_) AlertPresenter::Install(nullptr);
+    presenterInstalled_ = false;
     if (!registered_) return;
     if (Mediator* bus = Mediator::Instance()) bus->UnregisterMaibox(MessageMailbox::HomePanel, this);
     registered_ = false;

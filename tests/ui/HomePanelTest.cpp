@@ -21,6 +21,7 @@
 #include "engine/render/Picture.hpp"
 #include "engine/render/Screen.hpp"
 #include "engine/ui/Image.hpp"
+#include "pet/AlertPresenter.hpp"
 #include "pet/MosquitoController.hpp"
 #include "tests/ui/HomeScene.hpp"
 #include "ui/AlertPanelController.hpp"
@@ -554,6 +555,20 @@ TEST_F(HomePanelTest, ReportedCoinsForInsectsGoToTheAppearanceDraw) {
     ASSERT_FALSE(lists.empty());
     for (const std::string& list : lists) EXPECT_EQ(nlohmann::json::parse(list).size(), 3u) << list;
     EXPECT_EQ(StoredGold()->num, 0);  // nothing credited
+}
+
+TEST_F(HomePanelTest, ThePetsCatchQuestionIsAskedThroughTheAlertPanels) {
+    OpenHome();
+    std::vector<bool> answers;
+    ASSERT_TRUE(AlertPresenter::Show("UI/PredationPanel", "捉到了\"蚊子\"，要吃掉还是关进笼子里呢？",
+                                     [&](bool confirmed) { answers.push_back(confirmed); }));
+    Frame();
+    EXPECT_EQ(Text("Canvas/PredationPanel/Content/Message"), "捉到了\"蚊子\"，要吃掉还是关进笼子里呢？");
+    ASSERT_TRUE(TapButton("Canvas/PredationPanel/Content/Confirm"));
+    EXPECT_EQ(answers, (std::vector<bool>{true}));
+    Find("Canvas/HomePanel")->Destroy();
+    Frame();
+    EXPECT_FALSE(AlertPresenter::Installed());
 }
 
 // --- A second user ------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "engine/core/World.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/LogCapture.hpp"
+#include "fuzz/FuzzCheck.hpp"
 #include "host/AppProxyManager.hpp"
 #include "host/HostCommand.hpp"
 #include "host/Mediator.hpp"
@@ -28,14 +29,6 @@
 namespace {
 
 using fp::HostCommand;
-
-#define FUZZ_CHECK(condition)                                                           \
-    do {                                                                                \
-        if (!(condition)) {                                                             \
-            std::fprintf(stderr, "check failed: %s (line %d)\n", #condition, __LINE__); \
-            std::abort();                                                               \
-        }                                                                               \
-    } while (0)
 
 class Home : public fp::Component, public fp::ColleagueReceiver {
 public:

@@ -74,7 +74,9 @@ Reading ReadByBridge(const std::string& text) {
 // The library's reading, through its event interface: no document is built
 // and a refusal is a returned false, not a throw, so the reference costs
 // little beside the bridge. Top-level keys keep their last value, as the
-// library's own document does.
+// library's own document does; a member that is not text or a number makes
+// the text one the bridge refuses even when a later key of the same name
+// replaces it.
 struct LibraryReading : nlohmann::json_sax<nlohmann::json> {
     enum class Kind { Text, Unsigned, Integer, Float, Other };
     struct Value {
@@ -92,9 +94,15 @@ struct LibraryReading : nlohmann::json_sax<nlohmann::json> {
     int depth = 0;
     std::string memberKey;  // the key of the top object's member being read
 
+    // A member that is not text or a number, even one a later key of the
+    // same name replaces: the bridge refuses the text on seeing it.
+    bool otherMember = false;
+
     // A value seen at the depth of the top object's members.
     bool Member(Value v) {
-        if (depth == 1) values.insert_or_assign(memberKey, std::move(v));
+        if (depth != 1) return true;
+        if (v.kind == Kind::Other) otherMember = true;
+        values.insert_or_assign(memberKey, std::move(v));
         return true;
     }
     bool null() override { return Member({}); }
@@ -149,11 +157,7 @@ void CompareWithLibrary(const std::string& text, const Reading& reading) {
         FUZZ_CHECK(!read);
         return;
     }
-    bool flat = reference.object;
-    for (const auto& [key, value] : reference.values) {
-        if (value.kind == LibraryReading::Kind::Other) flat = false;
-    }
-    if (!flat) {
+    if (!reference.object || reference.otherMember) {
         FUZZ_CHECK(!read);
         return;
     }

@@ -66,6 +66,15 @@ TEST(HostCommandTryParseTest, ARefusalAtTheEndNamesTheTextsSize) {
     EXPECT_EQ(refusal.reason, "expected ',' or '}'");
 }
 
+// A later key of the same name does not make an object value acceptable:
+// the text is refused where the object stands.
+TEST(HostCommandTryParseTest, AnObjectValueIsRefusedEvenWhenItsKeyComesAgain) {
+    HostCommand::Refusal refusal;
+    EXPECT_FALSE(HostCommand::TryParse(R"({"ue":{},"ue":5})", &refusal));
+    EXPECT_EQ(refusal.at, 6u);
+    EXPECT_EQ(refusal.reason, "a value must be text or a number, found an object");
+}
+
 TEST(HostCommandTryParseTest, RefusesWithoutARefusalToFill) {
     EXPECT_FALSE(HostCommand::TryParse("[]").has_value());
     EXPECT_EQ(HostCommand::TryParse(R"({"sn":"1"})"), (HostCommand::Map{{"sn", "1"}}));

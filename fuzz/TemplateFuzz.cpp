@@ -21,7 +21,7 @@
 #include "engine/core/World.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/Paths.hpp"
-#include "engine/render/Register.hpp"
+#include "engine/services/Register.hpp"
 #include "fuzz/FuzzCheck.hpp"
 #include "host/Register.hpp"
 

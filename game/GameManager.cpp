@@ -5,6 +5,9 @@
 #include <stdexcept>
 #include <vector>
 
+// FieldBinder names JSON by declaration only; Fields() reads through it.
+#include <nlohmann/json.hpp>
+
 #include "data/DatabaseManager.hpp"
 #include "data/DateTimeUtilities.hpp"
 #include "data/LevelModel.hpp"

@@ -72,26 +72,30 @@ bool Holds(const Json& container, const Json& item) {
     return false;
 }
 
+// Objects compare key by key, whatever the order they were written in.
+bool SameValue(const Json& a, const Json& b) {
+    return nlohmann::json::parse(a.dump()) == nlohmann::json::parse(b.dump());
+}
+
 // Empty when the value matches; otherwise what was wrong.
-std::string Mismatch(const std::string& path, const Json* actual, const nlohmann::json& wanted) {
+std::string Mismatch(const std::string& path, const Json* actual, const Json& wanted) {
     const std::string is = actual ? Show(*actual) : "missing";
     if (wanted.is_object() && wanted.size() == 1) {
         const std::string op = wanted.begin().key();
-        const Json value = Json::parse(wanted.begin().value().dump());
+        const Json& value = wanted.begin().value();
         bool ok = false;
         if (actual) {
             if (op == "contains") ok = Holds(*actual, value);
             if (op == "lacks") ok = (actual->is_array() || actual->is_string()) && !Holds(*actual, value);
-            if (op == "not") ok = *actual != value;
+            if (op == "not") ok = !SameValue(*actual, value);
             if (op == "atLeast") ok = actual->is_number() && actual->get<double>() >= value.get<double>();
             if (op == "atMost") ok = actual->is_number() && actual->get<double>() <= value.get<double>();
         }
         if (ok) return {};
         return path + " is " + is + ", expected " + op + " " + Show(value);
     }
-    const Json value = Json::parse(wanted.dump());
-    if (actual && *actual == value) return {};
-    return path + " is " + is + ", expected " + Show(value);
+    if (actual && SameValue(*actual, wanted)) return {};
+    return path + " is " + is + ", expected " + Show(wanted);
 }
 
 // The engine's own debug lines only when asked for, as on the console.
@@ -284,13 +288,22 @@ bool ScenarioRunner::Execute(const ScenarioStep& step) {
             transcript_.Flush();
             transcript_.Line("dump " + Show(StateDump::Take(*run_)));
             return true;
-        case K::Repeat:
+        case K::Repeat: {
+            std::string unmet;
             for (uint64_t i = 0; i < step.count; ++i) {
+                if (!step.until.is_null()) {
+                    unmet = Unmet(step.until);
+                    if (unmet.empty()) return true;
+                }
                 for (const ScenarioStep& inner : step.steps) {
                     if (!Execute(inner)) return false;
                 }
             }
-            return true;
+            if (step.until.is_null()) return true;
+            unmet = Unmet(step.until);
+            if (unmet.empty()) return true;
+            return Fail(step, "after " + std::to_string(step.count) + " rounds " + unmet);
+        }
         case K::Restart: {
             transcript_.Line("restart");
             if (WallClock::IsFrozen()) options_.clockStart = WallClock::Now();
@@ -320,17 +333,36 @@ bool ScenarioRunner::TapWhenReady(const ScenarioStep& step, Find find) {
             const bool moving = t.object->GetComponent<Button>() && point != lastPoint;
             lastPoint = point;
             if (!moving || i >= waits) {
-                run_->Services().GetInput().Tap(*point);
+                // The target may be gone after the frame (a notice board
+                // removes itself when tapped): keep what is needed of it.
+                const bool isButton = t.object->GetComponent<Button>() != nullptr;
+                const Ref<Button> meant(t.object->GetComponent<Button>());
+                const std::string path = t.object->Path();
+                Input& input = run_->Services().GetInput();
+                const SceneObject* boxBefore = input.IsOverUi(*point) ? nullptr : input.BoxAt(*point);
+                const std::string boxPath = boxBefore ? boxBefore->Path() : "";
+                input.Tap(*point);
                 RunFrames(1);
                 const Input::TapResult& tap = run_->Services().GetInput().LastTap();
-                transcript_.Line("tap " + t.label + " -> " + Describe(tap));
-                if (step.kind == ScenarioStep::Kind::Answer &&
-                    tap.button.Get() != t.object->GetComponent<Button>()) {
-                    return Fail(step, t.label + " did not reach its button " + t.object->Path());
+                std::string took = Describe(tap);
+                if (took == "nothing" && !boxPath.empty()) took = "box " + boxPath + " (gone with the tap)";
+                transcript_.Line("tap " + t.label + " -> " + took);
+                // A tap meant for a button that something else took (a panel
+                // over it, or one still closing) is a mistake in the
+                // scenario, or a fault. A button gone with its panel in the
+                // frame of the tap counts as reached.
+                if (isButton && meant && tap.button.Get() != meant.Get()) {
+                    return Fail(
+                        step, t.label + " did not reach its button " + path + ": " + took + " took the tap");
                 }
                 return true;
             }
         } else if (i >= waits || run_->CloseRequested()) {
+            if (step.optional) {
+                transcript_.Line("tap " + (t.label.empty() ? std::string("(none)") : t.label) +
+                                 " -> skipped: " + t.reason);
+                return true;
+            }
             if (step.within > 0) t.reason += " (waited " + Show(Json(step.within)) + " s)";
             return Fail(step, t.reason);
         }
@@ -381,6 +413,12 @@ ScenarioRunner::Target ScenarioRunner::FindTapTarget(const ScenarioStep& step) {
         }
     }
     t.reason = Untappable(*t.object, t.label);
+    // An insect is tapped where no part of the interface covers it, as a
+    // player would wait for it to fly clear of the buttons.
+    if (t.reason.empty() && step.insect &&
+        run_->Services().GetInput().IsOverUi(*Input::ScreenPointOf(*t.object))) {
+        t.reason = t.label + " is behind the interface";
+    }
     return t;
 }
 
@@ -455,6 +493,15 @@ bool ScenarioRunner::Drag(const ScenarioStep& step) {
 
 bool ScenarioRunner::Answer(const ScenarioStep& step) {
     return TapWhenReady(step, [&] { return FindAnswerTarget(step); });
+}
+
+std::string ScenarioRunner::Unmet(const nlohmann::ordered_json& expectation) {
+    const Json dump = StateDump::Take(*run_);
+    for (const auto& [path, wanted] : expectation.items()) {
+        std::string wrong = Mismatch(path, At(dump, path), wanted);
+        if (!wrong.empty()) return wrong;
+    }
+    return {};
 }
 
 bool ScenarioRunner::Expect(const ScenarioStep& step) {

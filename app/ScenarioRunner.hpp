@@ -55,6 +55,8 @@ private:
     bool Drag(const ScenarioStep& step);
     bool Answer(const ScenarioStep& step);
     bool Expect(const ScenarioStep& step);
+    // Empty when the expectation holds now; otherwise the first mismatch.
+    std::string Unmet(const nlohmann::ordered_json& expectation);
     // What a tap or an answer aims at; reason empty when it can be tapped now.
     struct Target {
         SceneObject* object = nullptr;

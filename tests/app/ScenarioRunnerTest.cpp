@@ -146,6 +146,15 @@ TEST_F(Runs, RestartKeepsTheClockAndTheHostAnswers) {
     EXPECT_NE(o.out.find("\nrestart\n"), std::string::npos);
 }
 
+TEST_F(Runs, ExpectationsAreCheckedInTheOrderWrittenAndObjectsKeyByKey) {
+    const Outcome o = Run(R"({"frames": 2}
+{"expect": {"serial": "456", "reminders": {"neglected": null, "moodLoss": null, "lost": null}}}
+{"expect": {"serial": "x", "insects": 5}}
+)");
+    EXPECT_EQ(o.code, ScenarioRunner::kFailed);
+    EXPECT_NE(o.out.find("fail line 3: serial is"), std::string::npos) << o.out;
+}
+
 TEST_F(Runs, RepeatRunsItsStepsAndStopsAtTheFirstFailure) {
     const Outcome passed =
         Run("{\"repeat\": {\"times\": 4, \"steps\": [{\"frames\": 2}, {\"dump\": true}]}}\n"

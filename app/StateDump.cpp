@@ -120,6 +120,7 @@ nlohmann::ordered_json StateDump::Take(GameRun& run) {
     }
     d["camera"] = camera;
     d["reminders"] = PetReminders::For(pet, now).ToJson();
+    d["hostCommands"] = run.Host().ReceivedCommands();
     return d;
 }
 

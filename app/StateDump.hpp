@@ -21,6 +21,8 @@
 //   closed             the game asked the host to close it
 //   camera             the main camera's world position [x, y], or null
 //   reminders          PetReminders of the pet record at the clock
+//   hostCommands       the "cmd" of every command the stand-in host received
+//                      since the (last) start, in order
 #pragma once
 
 #include <nlohmann/json.hpp>

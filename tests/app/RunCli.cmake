@@ -41,6 +41,23 @@ if(EXISTS ${WORK}/empty/data.sqlite)
   message(FATAL_ERROR "status created a player file")
 endif()
 
+# status after a short run: the coins the host reported are saved.
+file(WRITE ${WORK}/coins.jsonl "{\"hostAnswers\": {\"serial\": \"456\", \"gold\": 42}}\n{\"frames\": 3}\n{\"expect\": {\"coins\": 42}}\n")
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC0 ${FROGPET} --scenario ${WORK}/coins.jsonl --storage ${WORK}/played
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the coin scenario ended with ${rc}: ${out}${err}")
+endif()
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC0 ${FROGPET} status --serial 456 --storage ${WORK}/played --clock "2025-03-01 10:00:00"
+  OUTPUT_VARIABLE report RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "status after a run ended with ${rc}: ${report}")
+endif()
+expect_in("${report}" "\"coins\": 42" "status after a run")
+expect_in("${report}" "\"clock\": \"2025-03-01 10:00:00\"" "status --clock")
+
 # A malformed scenario line: its number and the reason, exit 2.
 file(WRITE ${WORK}/bad.jsonl "{\"frames\": 1}\n{\"tap\": 3}\n")
 execute_process(

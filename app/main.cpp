@@ -21,6 +21,9 @@
 #include "host/StandInHost.hpp"
 #include "pet/Register.hpp"
 #include "ui/Register.hpp"
+#ifdef FROGPET_HAS_WINDOW
+#include "app/WindowRunner.hpp"
+#endif
 
 namespace {
 
@@ -47,6 +50,7 @@ int main(int argc, char** argv) {
     std::string serial = LoginName();
     long long gold = 0;
     long long lastGold = 0;
+    std::string screenshot;
     app.add_flag("--headless", headless, "run without a window");
     app.add_option("--frames", frames, "frames to run headless")->check(CLI::NonNegativeNumber);
     app.add_option("--step", step, "seconds per headless frame")->check(CLI::PositiveNumber);
@@ -56,13 +60,21 @@ int main(int argc, char** argv) {
     app.add_option("--serial", serial, "user serial the stand-in host answers (default: login name)");
     app.add_option("--gold", gold, "coins the stand-in host reports earned (GetGold)");
     app.add_option("--last-gold", lastGold, "coins the stand-in host reports for insects (GetLastGold)");
+    app.add_option("--screenshot", screenshot,
+                   "draw frame --frames in a hidden window, write it as a PNG, stop");
     CLI11_PARSE(app, argc, argv);
 
     if (!storage.empty()) fp::Paths::SetStorageFolder(storage);
     if (!package.empty()) fp::Paths::SetPackageFolder(package);
-    if (!headless) {
+#ifdef FROGPET_HAS_WINDOW
+    const bool window = !headless && (!screenshot.empty() || fp::CanOpenWindow());
+    if (!headless && !window) std::printf("frogpet: no display; running headless\n");
+#else
+    const bool window = false;
+    if (!headless || !screenshot.empty()) {
         std::printf("frogpet: no window front end in this build; running headless\n");
     }
+#endif
 
     fp::RegisterEngineComponents();
     fp::RegisterHostComponents();
@@ -79,6 +91,19 @@ int main(int argc, char** argv) {
     fp::AppProxyManager::SetHostLink(&host);
 
     if (!fp::Templates::LoadScene(world, scene)) return 1;
+#ifdef FROGPET_HAS_WINDOW
+    if (window) {
+        fp::WindowRunOptions options;
+        options.screenshot = screenshot;
+        options.frames = frames;
+        options.step = step;
+        fp::WindowHooks hooks;
+        hooks.shouldClose = [&] { return host.closeRequested; };
+        const int code = fp::RunWindow(world, options, hooks);
+        fp::AppProxyManager::SetHostLink(nullptr);
+        return code;
+    }
+#endif
     int ran = 0;
     for (; ran < frames && !host.closeRequested; ++ran) world.Step(step);
 

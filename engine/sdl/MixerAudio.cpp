@@ -50,7 +50,8 @@ bool MixerAudio::Open() {
     if (!ok) {
         // No sound card (a server, a container): SDL's dummy driver keeps the
         // mixer running with nothing heard.
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        // (Over SDL_AUDIODRIVER too, which may name the driver that failed.)
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         std::string second;
         ok = TryOpen(second);
         if (ok) {

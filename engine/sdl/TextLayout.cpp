@@ -96,6 +96,8 @@ std::vector<TextLayout::Line> TextLayout::Lay(const std::vector<TextRun>& runs, 
     };
     for (const Token& t : Tokenise(runs)) {
         if (t.newline) {
+            // A line holding nothing but its break is as tall as the break's run.
+            if (lines.back().empty()) lineRun.back() = t.run;
             newLine(t.run);
             continue;
         }

@@ -41,6 +41,7 @@ MixerAudio::~MixerAudio() {
         Mix_CloseAudio();
     }
     if (ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (ownsAudioSubsystem_ && SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 bool MixerAudio::Open() {

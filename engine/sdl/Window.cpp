@@ -30,6 +30,8 @@ Window::~Window() {
     if (imageStarted_) IMG_Quit();
     if (ttfStarted_) TTF_Quit();
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // The last one out shuts SDL's own helpers (the D-Bus link of X11) too.
+    if (videoStarted_ && SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 bool Window::Open(const Options& o) {
@@ -82,7 +84,9 @@ bool Window::Open(const Options& o) {
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
-    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // The software renderer may report vsync but only copies to the window:
+    // it is paced here instead.
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && std::strcmp(info.name, "software") != 0;
     minFrame_ = o.maxFramesPerSecond > 0 ? std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                std::chrono::duration<double>(1.0 / o.maxFramesPerSecond))
                                          : std::chrono::steady_clock::duration{};

@@ -5,9 +5,9 @@
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Log.hpp"
-#include "engine/render/EngineServices.hpp"
 #include "engine/sdl/MixerAudio.hpp"
 #include "engine/sdl/Window.hpp"
+#include "engine/services/EngineServices.hpp"
 
 namespace fp {
 

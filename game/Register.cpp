@@ -1,6 +1,6 @@
 #include "game/Register.hpp"
 
-#include "engine/assets/ComponentRegistry.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "game/GameManager.hpp"
 
 namespace fp {

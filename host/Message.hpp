@@ -12,7 +12,7 @@ struct Message {
     std::optional<std::string> name;  // compared exactly (case-sensitive) by receivers
     std::optional<std::string> arg0;
     std::optional<std::string> arg1;
-    std::optional<std::string> arg2;  // no message of the catalogue uses it
+    std::optional<std::string> arg2;  // nothing reads it: no message of the catalogue uses it
     std::optional<std::string> arg3;  // no message of the catalogue uses it
 
     bool operator==(const Message&) const = default;

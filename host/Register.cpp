@@ -1,6 +1,6 @@
 #include "host/Register.hpp"
 
-#include "engine/assets/ComponentRegistry.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "host/AppProxyManager.hpp"
 #include "host/InteractionScript.hpp"
 #include "host/Mediator.hpp"

@@ -24,12 +24,17 @@ std::string CommandOf(const std::string& text) {
 
 }  // namespace
 
-StandInHost::StandInHost(World& world) : world_(world) {
-    world_.AddService(*this);
+StandInHost::StandInHost(World& world) : world_(&world) {
+    world_->AddService(*this);
 }
 
 StandInHost::~StandInHost() {
-    world_.RemoveService(*this);
+    if (world_) world_->RemoveService(*this);
+}
+
+void StandInHost::OnWorldEnding(World&) {
+    world_ = nullptr;
+    queue_.clear();
 }
 
 std::vector<std::string> StandInHost::ReceivedCommands() const {
@@ -44,7 +49,8 @@ void StandInHost::Post(std::string jsonText) {
 }
 
 void StandInHost::Queue(std::string text, bool close) {
-    queue_.push_back({world_.FrameCount(), std::move(text), close});
+    if (!world_) return;  // no frame will deliver it
+    queue_.push_back({world_->FrameCount(), std::move(text), close});
 }
 
 void StandInHost::Send(const std::string& json, const Trace& trace) {

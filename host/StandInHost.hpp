@@ -25,7 +25,9 @@
 // Every command received is kept in `received`, in order. An answer that
 // finds no bridge is dropped (debug log line); a failure thrown while the
 // bridge handles an answer is logged at error level and the next answer
-// still goes out. Main thread only. Must be destroyed before its World.
+// still goes out. Main thread only. Either the host or its World may go
+// first: once the World has ended, commands are still recorded but nothing
+// is delivered any more.
 #pragma once
 
 #include <cstdint>
@@ -67,6 +69,7 @@ public:
 
     void Send(const std::string& json, const Trace& trace) override;
     void BeforeUpdate(World& world) override;
+    void OnWorldEnding(World& world) override;
 
 private:
     struct Outgoing {
@@ -76,7 +79,7 @@ private:
     };
     void Queue(std::string text, bool close);
 
-    World& world_;
+    World* world_;  // null once the World has ended
     std::deque<Outgoing> queue_;
 };
 

@@ -16,13 +16,24 @@ Routine KeepAlive(std::shared_ptr<DynamicsBaseAnimation> curve, Routine routine)
 }
 }  // namespace
 
+void DynamicsBaseAnimation::MarkStart() {
+    startExact_ = Time::GameTimeExact();
+    timeStart = static_cast<float>(startExact_);
+}
+
+double DynamicsBaseAnimation::Elapsed() const {
+    // A `timeStart` written since the last MarkStart is the start.
+    const double start = timeStart == static_cast<float>(startExact_) ? startExact_ : timeStart;
+    return Time::GameTimeExact() - start;
+}
+
 void DynamicsBaseAnimation::StartAnimation() {
     stopped = false;
-    timeStart = Time::GameTime();
+    MarkStart();
 }
 
 float DynamicsBaseAnimation::Advance() {
-    return std::clamp((Time::GameTime() - timeStart) / duration, 0.0f, 1.0f);
+    return std::clamp(static_cast<float>(Elapsed()) / duration, 0.0f, 1.0f);
 }
 
 void DynamicsBaseAnimation::StopAnimation() {
@@ -58,7 +69,7 @@ Routine DynamicsBaseAnimation::Curve(DynamicsCompletionCallback completion) {
             // Frame time summed over this leg, seconds, in double as the game
             // clock sums it: 60 frames of 1/60 s make a 1 s leg, not 61.
             double timeDuration = 0;
-            timeStart = Time::GameTime();
+            MarkStart();
             while (timeDuration < duration && !stopped) {
                 const float value = Advance();
                 const float v = backward ? 1 - value : value;

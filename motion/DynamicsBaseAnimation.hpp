@@ -59,7 +59,17 @@ public:
     // directly keeps the object alive until it ends (Animate does that).
     Routine Curve(DynamicsCompletionCallback completion);
 
+protected:
+    // Sets `timeStart` to now. The float field only names the start: after a
+    // day of game time its steps are 8 ms and after three a whole frame, so
+    // the elapsed time is measured from a start kept in double.
+    void MarkStart();
+    // Seconds of game time since the start, in double: since the last
+    // MarkStart, or since `timeStart` if it was written after that.
+    double Elapsed() const;
+
 private:
+    double startExact_ = 0;  // game time (seconds) of the last MarkStart
     // Expires with the object, so a routine outliving its curve ends at its
     // next frame instead of reading freed fields.
     std::shared_ptr<char> life_ = std::make_shared<char>();

@@ -21,7 +21,7 @@ void DynamicsBezierAnimation::StartAnimation() {
 }
 
 float DynamicsBezierAnimation::Advance() {
-    return current((Time::GameTime() - timeStart) / duration);
+    return current(static_cast<float>(Elapsed()) / duration);
 }
 
 float DynamicsBezierAnimation::Bezier_(float t, float p0, float p1, float p2, float p3) {

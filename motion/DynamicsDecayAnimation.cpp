@@ -15,7 +15,7 @@ float DynamicsDecayAnimation::StartVelocity() const {
 
 void DynamicsDecayAnimation::StartAnimation() {
     stopped = false;
-    timeStart = Time::GameTime();
+    MarkStart();
     value = 0;
     deceleration = kAnimationDecayDecelerationNormal;
     originalVelocity = StartVelocity();

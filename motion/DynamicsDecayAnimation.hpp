@@ -27,9 +27,9 @@ public:
     float velocity = 0;           // initial velocity, units per second; set before Animate
     float deceleration = 0;       // factor the velocity shrinks by per millisecond
     float originalVelocity = 0;   // running velocity, units per second
-    float startTimeInterval = 0;  // not used by the decay
+    float startTimeInterval = 0;  // kept by name; nothing reads it
     float dynamicsThreshold = 0;  // rest threshold base, units per second (×8 in the rest test)
-    float from = 0;               // not used by the decay
+    float from = 0;               // kept by name; nothing reads it
     float to = 0;                 // value at which the decay comes to rest, units
     float value = 0;              // distance travelled since the start, units
 

@@ -5,7 +5,7 @@
 namespace fp {
 
 float DynamicsLinearAnimation::Advance() {
-    return (Time::GameTime() - timeStart) / duration;
+    return static_cast<float>(Elapsed()) / duration;
 }
 
 }  // namespace fp

@@ -9,7 +9,7 @@ namespace fp {
 
 void DynamicsSpringAnimation::StartAnimation() {
     stopped = false;
-    timeStart = Time::GameTime();
+    MarkStart();
     frequency = std::max(1.0f, frequency / 20);
     friction = std::pow(20.0f, friction / 100);
     s = anticipationSize / 1000;
@@ -17,7 +17,7 @@ void DynamicsSpringAnimation::StartAnimation() {
 }
 
 float DynamicsSpringAnimation::Advance() {
-    return current((Time::GameTime() - timeStart) / duration);
+    return current(static_cast<float>(Elapsed()) / duration);
 }
 
 float DynamicsSpringAnimation::A1(float y) const {

@@ -1,9 +1,12 @@
 #include "pet/BezierMesh.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 
 #include "engine/assets/FieldBinder.hpp"
+#include "engine/assets/JsonTypes.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshDisplay.hpp"

@@ -1,6 +1,6 @@
 #include "pet/Register.hpp"
 
-#include "engine/assets/ComponentRegistry.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "pet/BezierMesh.hpp"
 #include "pet/SimpleAnimator.hpp"
 

@@ -1,6 +1,6 @@
 #include "ui/Register.hpp"
 
-#include "engine/assets/ComponentRegistry.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/ui/TapActions.hpp"
 #include "ui/AlertPanelController.hpp"
 #include "ui/HubPanelController.hpp"

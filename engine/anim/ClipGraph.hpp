@@ -47,15 +47,15 @@ public:
     float Speed() const { return speed_; }
     void SetSpeed(float speed) { speed_ = speed; }
     // Clip time in seconds; sampling clamps it to the clip's length.
-    float Time() const { return time_; }
+    float Time() const { return static_cast<float>(time_); }
     void SetTime(float seconds) { time_ = seconds; }
     // Moves the clip time on by frameTime × speed.
-    void Advance(float frameTime) { time_ += frameTime * speed_; }
+    void Advance(float frameTime) { time_ += static_cast<double>(frameTime) * speed_; }
 
 private:
     std::shared_ptr<const Clip> clip_;
     float speed_ = 1;  // clip seconds per second of frame time
-    float time_ = 0;   // seconds
+    double time_ = 0;  // seconds; summed in double, as a node may run for days
 };
 
 class LayerMixer {

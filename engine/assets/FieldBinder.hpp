@@ -13,19 +13,35 @@
 // searches the whole scene); they are resolved once the tree is built, and a
 // path that names nothing leaves the link unset. For a component link the
 // first component of that type on the named object is taken.
+//
+// Fields of the common types (bool, whole numbers, float, double, text,
+// vectors, colours) and links are bound out of line; this header names JSON
+// only by declaration. A field of any other type is bound by the template
+// below, and the file that binds it includes <nlohmann/json.hpp> itself.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
-#include "engine/assets/JsonTypes.hpp"
+#include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/SceneObject.hpp"
 
 namespace fp {
+
+namespace detail {
+// The JSON type as seen from a template on T: resolved only where the
+// template is used, so the header needs no more than the declaration.
+template <class T>
+struct JsonFor {
+    using type = nlohmann::json;
+};
+}  // namespace detail
 
 class FieldBinder {
 public:
@@ -40,15 +56,29 @@ public:
 
     Mode GetMode() const { return mode_; }
 
+    void operator()(const char* name, bool& field);
+    void operator()(const char* name, int32_t& field);
+    void operator()(const char* name, int64_t& field);
+    void operator()(const char* name, uint32_t& field);
+    void operator()(const char* name, float& field);
+    void operator()(const char* name, double& field);
+    void operator()(const char* name, std::string& field);
+    void operator()(const char* name, Vector2& field);
+    void operator()(const char* name, Vector3& field);
+    void operator()(const char* name, Color& field);
+
     template <class T>
     void operator()(const char* name, T& field) {
+        using Json = typename detail::JsonFor<T>::type;
         if (mode_ == Mode::Write) {
-            (*target_)[name] = field;
+            Json& target = *target_;
+            target[name] = field;
             return;
         }
-        if (!source_->contains(name)) return;
+        const Json& source = *source_;
+        if (!source.contains(name)) return;
         try {
-            field = (*source_)[name].template get<T>();
+            field = source[name].template get<T>();
         } catch (const std::exception& e) {
             Report(name, e.what());
         }
@@ -58,42 +88,32 @@ public:
     void operator()(const char* name, Ref<T>& link) {
         if (mode_ == Mode::Write) {
             T* t = link.Get();
-            (*target_)[name] = t ? nlohmann::json(ObjectOf(t)->Path()) : nlohmann::json(nullptr);
+            WriteLink(name, t ? ObjectOf(t) : nullptr);
             return;
         }
-        if (!source_->contains(name)) return;
-        const auto& v = (*source_)[name];
-        if (v.is_null()) return;
-        if (!v.is_string()) {
-            Report(name, "a link must be a path text");
-            return;
-        }
-        links_(v.get<std::string>(), [&link](SceneObject* o) { link.Set(Pick<T>(o)); });
+        ReadLink(name, [&link](SceneObject* o) { link.Set(Pick<T>(o)); });
     }
 
     template <class T>
     void operator()(const char* name, std::vector<Ref<T>>& links) {
         if (mode_ == Mode::Write) {
-            nlohmann::json list = nlohmann::json::array();
+            std::vector<SceneObject*> objects;
             for (auto& l : links) {
                 T* t = l.Get();
-                list.push_back(t ? nlohmann::json(ObjectOf(t)->Path()) : nlohmann::json(nullptr));
+                objects.push_back(t ? ObjectOf(t) : nullptr);
             }
-            (*target_)[name] = list;
+            WriteLinks(name, objects);
             return;
         }
-        if (!source_->contains(name)) return;
-        const auto& v = (*source_)[name];
-        if (!v.is_array()) {
-            Report(name, "a link list must be an array of path texts");
-            return;
-        }
-        links.clear();
-        links.resize(v.size());
-        for (size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_string()) continue;
-            links_(v[i].get<std::string>(), [&links, i](SceneObject* o) { links[i].Set(Pick<T>(o)); });
-        }
+        ReadLinks(
+            name,
+            [&links](size_t n) {
+                links.clear();
+                links.resize(n);
+            },
+            [&links](size_t i) -> LinkSetter {
+                return [&links, i](SceneObject* o) { links[i].Set(Pick<T>(o)); };
+            });
     }
 
 private:
@@ -116,6 +136,15 @@ private:
             return &dynamic_cast<Component*>(t)->Owner();
         }
     }
+    template <class T>
+    void Bind(const char* name, T& field);
+    // A link as the object's path, or null for none.
+    void WriteLink(const char* name, SceneObject* object);
+    void WriteLinks(const char* name, const std::vector<SceneObject*>& objects);
+    void ReadLink(const char* name, LinkSetter set);
+    // resize(n) makes room for n links; setterFor(i) sets link i.
+    void ReadLinks(const char* name, const std::function<void(size_t)>& resize,
+                   const std::function<LinkSetter(size_t)>& setterFor);
     void Report(const char* field, const char* what) const;
 
     Mode mode_;

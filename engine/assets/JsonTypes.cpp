@@ -1,5 +1,7 @@
 #include "engine/assets/JsonTypes.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <stdexcept>
 #include <string>
 

@@ -3,7 +3,7 @@
 // (or "#rrggbb" / "#rrggbbaa").
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Math.hpp"
 

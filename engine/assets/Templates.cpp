@@ -6,8 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Assets.hpp"
-#include "engine/assets/ComponentRegistry.hpp"
 #include "engine/assets/FieldBinder.hpp"
+#include "engine/assets/JsonTypes.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Log.hpp"
 

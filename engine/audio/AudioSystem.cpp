@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/World.hpp"
-#include "engine/render/EngineServices.hpp"
+#include "engine/core/WorldLookup.hpp"
 
 namespace fp {
 
@@ -23,8 +23,7 @@ AudioSystem::~AudioSystem() {
 }
 
 AudioSystem* AudioSystem::Of(const World& world) {
-    EngineServices* s = EngineServices::Of(world);
-    return s ? &s->Audio() : nullptr;
+    return WorldLookup<AudioSystem>::Of(world);
 }
 
 AudioSystem* AudioSystem::Current() {

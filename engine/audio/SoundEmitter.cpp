@@ -1,5 +1,7 @@
 #include "engine/audio/SoundEmitter.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/FieldBinder.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/audio/Sound.hpp"

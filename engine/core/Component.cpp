@@ -1,6 +1,6 @@
 #include "engine/core/Component.hpp"
 
-#include "engine/assets/ComponentRegistry.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Log.hpp"

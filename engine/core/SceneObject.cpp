@@ -1,6 +1,6 @@
 #include "engine/core/SceneObject.hpp"
 
-#include "engine/assets/ComponentRegistry.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/World.hpp"
 
 namespace fp {

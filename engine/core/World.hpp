@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/Scheduler.hpp"
 #include "engine/platform/Log.hpp"
-#include "engine/routine/Scheduler.hpp"
 
 namespace fp {
 

@@ -70,7 +70,7 @@ bool Input::IsOverUi(Vector2 p) const {
 }
 
 SceneObject* Input::BoxAt(Vector2 p) const {
-    const Camera* camera = Camera::Main();
+    const Camera* camera = Camera::Main(*world_);
     if (!camera) return nullptr;
     const Vector2 at = camera->ScreenToWorld(p, 0).XY();
     Box* best = nullptr;
@@ -95,7 +95,7 @@ std::optional<Vector2> Input::ScreenPointOf(const SceneObject& object) {
     if (UiLayout::RootOf(object)) {
         if (const auto r = UiLayout::ScreenRect(object)) return r->Center();
     }
-    const Camera* camera = Camera::Main();
+    const Camera* camera = Camera::Main(object.GetWorld());
     if (!camera) return std::nullopt;
     if (const auto* box = object.GetComponent<Box>()) {
         const Vector2 c = box->WorldRect().Center();

@@ -6,9 +6,14 @@
 
 #include <fmt/core.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
+
+namespace spdlog::sinks {
+class sink;
+}
 
 namespace fp {
 
@@ -44,6 +49,11 @@ void Error(fmt::format_string<A0, A...> f, A0&& a0, A&&... a) {
 // Console output threshold ("debug", "info", "error", "off"); the default is
 // taken from FROGPET_LOG, else "info". Capture sinks see every level.
 void SetConsoleLevel(std::string_view level);
+
+// Further sinks (tests' log capture) see every line, whatever the console
+// threshold, until removed.
+void AddSink(std::shared_ptr<spdlog::sinks::sink> sink);
+void RemoveSink(const std::shared_ptr<spdlog::sinks::sink>& sink);
 
 }  // namespace Log
 

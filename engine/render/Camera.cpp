@@ -33,11 +33,14 @@ void Camera::OnDisable() {
 }
 
 Camera* Camera::Main() {
-    World* world = World::Current();
-    if (!world) return nullptr;
+    const World* world = World::Current();
+    return world ? Main(*world) : nullptr;
+}
+
+Camera* Camera::Main(const World& world) {
     Camera* first = nullptr;
     for (Camera* c : Cameras()) {
-        if (&c->GetWorld() != world || !c->IsEffective()) continue;
+        if (&c->GetWorld() != &world || !c->IsEffective()) continue;
         if (c->Owner().tag == kMainTag) return c;
         if (!first) first = c;
     }

@@ -3,9 +3,9 @@
 // whole screen (the width follows the screen's aspect). Screen points are
 // pixels with the origin at the bottom-left corner.
 //
-// Main camera: the effective Camera of the current World whose object is
-// tagged "MainCamera", else the first effective one; nullptr when there is
-// none.
+// Main camera: the effective Camera of a World whose object is tagged
+// "MainCamera", else the first effective one; nullptr when there is none.
+// Main(world) looks in the World given; Main() in World::Current().
 #pragma once
 
 #include <optional>
@@ -28,6 +28,8 @@ public:
     void Fields(FieldBinder& f) override;
 
     static Camera* Main();
+    // The main camera of the given World.
+    static Camera* Main(const World& world);
 
     // Where the ray through the screen point meets the plane z = planeZ;
     // none when it does not: the plane lies behind the camera (planeZ below

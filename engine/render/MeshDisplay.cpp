@@ -1,5 +1,7 @@
 #include "engine/render/MeshDisplay.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/FieldBinder.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/Mesh.hpp"

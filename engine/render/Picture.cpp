@@ -152,22 +152,30 @@ std::optional<Header> ReadSvgHeader(std::string_view text) {
         return std::string_view(it->second);
     };
     Header h;
-    std::optional<float> w = attr("width") ? ParseLength(*attr("width")) : std::nullopt;
-    std::optional<float> ht = attr("height") ? ParseLength(*attr("height")) : std::nullopt;
-    if ((!w || !ht) && attr("viewBox")) {
+    // Plain floats with flags: g++ 12 at -O2 takes an optional<float> here
+    // for used uninitialised.
+    float w = 0, ht = 0;
+    bool hasW = false, hasH = false;
+    if (auto a = attr("width")) {
+        if (auto v = ParseLength(*a)) w = *v, hasW = true;
+    }
+    if (auto a = attr("height")) {
+        if (auto v = ParseLength(*a)) ht = *v, hasH = true;
+    }
+    if ((!hasW || !hasH) && attr("viewBox")) {
         std::string box(*attr("viewBox"));
         for (char& c : box)
             if (c == ',') c = ' ';
         std::string_view s(box);
         auto x = ParseNumber(s), y = ParseNumber(s), vw = ParseNumber(s), vh = ParseNumber(s);
         if (x && y && vw && vh) {
-            if (!w) w = vw;
-            if (!ht) ht = vh;
+            if (!hasW) w = *vw, hasW = true;
+            if (!hasH) ht = *vh, hasH = true;
         }
     }
-    if (!w || !ht) return std::nullopt;
+    if (!hasW || !hasH) return std::nullopt;
     // The rasteriser makes a surface of whole pixels, cutting fractions off.
-    h.size = {std::floor(*w), std::floor(*ht)};
+    h.size = {std::floor(w), std::floor(ht)};
     if (auto ppu = attr("data-pixels-per-unit")) {
         std::string_view s = *ppu;
         if (auto v = ParseNumber(s); v && *v > 0) h.pixelsPerUnit = *v;

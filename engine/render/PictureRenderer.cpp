@@ -1,5 +1,7 @@
 #include "engine/render/PictureRenderer.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 
 #include "engine/assets/FieldBinder.hpp"

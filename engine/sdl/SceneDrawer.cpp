@@ -7,11 +7,11 @@
 
 #include "engine/core/World.hpp"
 #include "engine/render/Camera.hpp"
-#include "engine/render/DrawList.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshDisplay.hpp"
 #include "engine/render/Picture.hpp"
 #include "engine/render/PictureRenderer.hpp"
+#include "engine/services/DrawList.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Label.hpp"
 
@@ -62,7 +62,7 @@ void SceneDrawer::Draw(const World& world) {
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
-    const Camera* camera = Camera::Main();
+    const Camera* camera = Camera::Main(world);
     const SDL_Color bg = ToSdl(camera ? camera->backgroundColor : Color{0, 0, 0, 1});
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);

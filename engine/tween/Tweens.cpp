@@ -4,8 +4,8 @@
 #include <exception>
 
 #include "engine/core/World.hpp"
+#include "engine/core/WorldLookup.hpp"
 #include "engine/platform/Log.hpp"
-#include "engine/render/EngineServices.hpp"
 #include "engine/tween/TweenState.hpp"
 
 namespace fp {
@@ -25,8 +25,7 @@ Tweens::~Tweens() {
 }
 
 Tweens* Tweens::Of(const World& world) {
-    EngineServices* s = EngineServices::Of(world);
-    return s ? &s->GetTweens() : nullptr;
+    return WorldLookup<Tweens>::Of(world);
 }
 
 void Tweens::Adopt(std::shared_ptr<detail::TweenState> state) {

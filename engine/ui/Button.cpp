@@ -1,5 +1,7 @@
 #include "engine/ui/Button.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <exception>
 
 #include "engine/assets/FieldBinder.hpp"

@@ -1,5 +1,7 @@
 #include "engine/ui/Image.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/FieldBinder.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/Picture.hpp"

@@ -77,7 +77,7 @@ std::optional<Affine2> UiLayout::ToScreen(const SceneObject& object) {
             const float scale = root->Scale();
             return Affine2{Screen::Size() / 2, {scale, scale}};
         }
-        const Camera* camera = Camera::Main();
+        const Camera* camera = Camera::Main(object.GetWorld());
         if (!camera) return std::nullopt;
         const Vector3 p = object.WorldPosition();
         const Vector3 s = object.WorldScale();

@@ -22,8 +22,9 @@
 #include "data/Query.hpp"
 #include "data/RecordMapper.hpp"
 #include "data/VersionModel.hpp"
-#include "engine/platform/LogCapture.hpp"
 #include "engine/platform/Paths.hpp"
+#include "tests/support/CaseNames.hpp"
+#include "tests/support/LogCapture.hpp"
 #include "tests/support/TempFolder.hpp"
 
 namespace fp {
@@ -46,6 +47,11 @@ std::vector<std::string> FolderEntries(const fs::path& folder) {
 
 // What an earlier installation left in the storage folder.
 enum class Installed { Version, EmptyVersionTable, NoVersionTable, NotADatabase };
+
+void PrintTo(Installed kind, std::ostream* os) {
+    constexpr const char* names[] = {"Version", "EmptyVersionTable", "NoVersionTable", "NotADatabase"};
+    *os << names[static_cast<int>(kind)];
+}
 
 class DatabaseManagerTest : public testing::Test {
 protected:
@@ -230,7 +236,7 @@ TEST_P(KeptVersion, InstalledGameDataStaysAndNothingIsHandedOver) {
     EXPECT_EQ(Query<OwnedPetModel>(manager.DataConnection()).First()->sn, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(DatabaseManagerTest, KeptVersion, testing::Values(9, 12));
+INSTANTIATE_TEST_SUITE_P(DatabaseManagerTest, KeptVersion, testing::Values(9, 12), fp::PrintedName{});
 
 class UnreadableGameData : public DatabaseManagerTest, public testing::WithParamInterface<Installed> {};
 
@@ -252,7 +258,8 @@ TEST_P(UnreadableGameData, IsReplacedWithoutHandOver) {
 
 INSTANTIATE_TEST_SUITE_P(DatabaseManagerTest, UnreadableGameData,
                          testing::Values(Installed::EmptyVersionTable, Installed::NoVersionTable,
-                                         Installed::NotADatabase));
+                                         Installed::NotADatabase),
+                         fp::PrintedName{});
 
 class MissingPackage : public DatabaseManagerTest {
 protected:
@@ -312,7 +319,8 @@ TEST_P(PackagedFile, ThatIsNotADatabaseIsNeverInstalled) {
 INSTANTIATE_TEST_SUITE_P(DatabaseManagerTest, PackagedFile,
                          testing::Values(std::string(), std::string("SQLite format 3"), std::string("<html>"),
                                          // a good header over a broken body
-                                         std::string("SQLite format 3\0", 16) + std::string(4096, 'x')));
+                                         std::string("SQLite format 3\0", 16) + std::string(4096, 'x')),
+                         fp::PrintedName{});
 
 TEST_F(DatabaseManagerTest, CopyReplacesEvenWithoutOverwriteAndDropsStaleJournals) {
     InstallGameData(Installed::Version, 12);
@@ -360,7 +368,8 @@ TEST_P(HostileSerial, IsStoredAndMatchedAsPlainText) {
 
 INSTANTIATE_TEST_SUITE_P(DatabaseManagerTest, HostileSerial,
                          testing::Values("x' OR '1'='1", "\"; drop table \"OwnedPetModel\"; --",
-                                         "'); delete from OwnedPetModel; --", "?1 :sn @x", "蛙\n\t%_*"));
+                                         "'); delete from OwnedPetModel; --", "?1 :sn @x", "蛙\n\t%_*"),
+                         fp::PrintedName{});
 
 // The cage. Rows of the item, of another item of the same serial, and of
 // another serial are laid down before the call.

@@ -8,6 +8,7 @@
 #include "data/DateTimeUtilities.hpp"
 #include "engine/platform/Clock.hpp"
 #include "tests/data/TimeZone.hpp"
+#include "tests/support/CaseNames.hpp"
 
 namespace fp {
 namespace {
@@ -37,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(DateTimeTest, UnreadableText,
                                          "2023-02-29 10:00:00", "2024-13-01 10:00:00", "2024-03-05 24:00:00",
                                          "2024-03-05 14:60:00", " 2024-03-05 14:07:09",
                                          "2024-03-05 14:07:09 ", "2024-03-05 14:07:09.",
-                                         "2024-03-05 14:07:09.1234567", "1710000000", "abcd-ef-gh ij:kl:mn"));
+                                         "2024-03-05 14:07:09.1234567", "1710000000", "abcd-ef-gh ij:kl:mn"),
+                         fp::PrintedName{});
 
 TEST(DateTimeTest, ImpossibleDateIsRefusedAtConstruction) {
     EXPECT_THROW(DateTime(2023, 2, 29), std::invalid_argument);
@@ -65,6 +67,10 @@ struct DaysCase {
     DateTime later;
     int64_t days;
 };
+
+void PrintTo(const DaysCase& c, std::ostream* os) {
+    *os << c.earlier.ToString() << " to " << c.later.ToString();
+}
 class CalendarDays : public testing::TestWithParam<DaysCase> {};
 TEST_P(CalendarDays, CountFromMidnightOfTheEarlierDay) {
     EXPECT_EQ(GetParam().later.CalendarDaysSince(GetParam().earlier), GetParam().days);
@@ -78,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DaysCase{DateTime(2023, 12, 31, 22), DateTime(2024, 1, 5, 1), 5},
                     // a clock set back: half a day before midnight truncates to 0
                     DaysCase{DateTime(2024, 3, 5, 9), DateTime(2024, 3, 4, 12), 0},
-                    DaysCase{DateTime(2024, 3, 5, 9), DateTime(2024, 3, 3, 12), -1}));
+                    DaysCase{DateTime(2024, 3, 5, 9), DateTime(2024, 3, 3, 12), -1}),
+    fp::PrintedName{});
 
 TEST(DateTimeUtilitiesTest, NowIsTheWallClockInLocalTime) {
     test::ScopedTimeZone zone(test::kShanghai);

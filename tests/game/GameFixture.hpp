@@ -21,8 +21,8 @@
 #include "host/ColleagueReceiver.hpp"
 #include "host/Mediator.hpp"
 #include "host/MessageMailbox.hpp"
-#include "tests/engine/render/TestScene.hpp"
 #include "tests/support/TempFolder.hpp"
+#include "tests/support/TestScene.hpp"
 
 namespace fp::test {
 

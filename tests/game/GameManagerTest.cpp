@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "data/DateTimeUtilities.hpp"
-#include "engine/platform/LogCapture.hpp"
 #include "host/AppProxyManager.hpp"
 #include "tests/game/GameFixture.hpp"
+#include "tests/support/LogCapture.hpp"
 
 namespace fp {
 namespace {

@@ -7,9 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Random.hpp"
-#include "engine/platform/LogCapture.hpp"
 #include "game/SoundEffects.hpp"
 #include "tests/game/GameFixture.hpp"
+#include "tests/support/CaseNames.hpp"
+#include "tests/support/LogCapture.hpp"
 
 namespace fp {
 namespace {
@@ -52,6 +53,10 @@ struct ChanceCase {
     const char* shown;  // as the log line prints it
     int threshold;      // the largest draw that lets insects come
 };
+
+void PrintTo(const ChanceCase& c, std::ostream* os) {
+    *os << c.shown;
+}
 class Chance : public InsectAppearanceTest, public testing::WithParamInterface<ChanceCase> {};
 
 TEST_P(Chance, InsectsComeExactlyWhenTheDrawIsAtMostTheTruncatedThreshold) {
@@ -88,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, Chance,
                                          ChanceCase{0.3, "30%", 30}, ChanceCase{0.0, "0%", 0},
                                          ChanceCase{1.0, "100%", 100},
                                          // halves round away from zero: 0.015 × 100 is 1.5
-                                         ChanceCase{0.015, "2%", 1}));
+                                         ChanceCase{0.015, "2%", 1}),
+                         fp::PrintedName{});
 
 struct DrawCase {
     const char* name;
@@ -169,7 +175,8 @@ TEST_P(BadWeights, FailTheCallAfterTheLogLineWithNothingSent) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, BadWeights,
                          testing::Values("not json", "{\"1\":2}", "[1,2]", "[[1,\"a\"]]", "[[1,2.5]]",
-                                         "[[1,99999999999]]", "[[1,18446744073709551615]]", ""));
+                                         "[[1,99999999999]]", "[[1,18446744073709551615]]", ""),
+                         fp::PrintedName{});
 
 TEST_F(InsectAppearanceTest, WalkStoppingOnAnEmptyEntryFailsTheCall) {
     // Weights sum to 5: r = 0 stops on the empty first entry.

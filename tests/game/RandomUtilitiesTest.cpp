@@ -7,6 +7,7 @@
 
 #include "engine/core/Random.hpp"
 #include "game/RandomUtilities.hpp"
+#include "tests/support/CaseNames.hpp"
 
 namespace fp {
 namespace {
@@ -46,6 +47,10 @@ struct OneEntryCase {
     bool result;
     int32_t id;
 };
+
+void PrintTo(const OneEntryCase& c, std::ostream* os) {
+    *os << testing::PrintToString(c.table);
+}
 class OneEntry : public testing::TestWithParam<OneEntryCase> {};
 
 TEST_P(OneEntry, DecidesWithoutDrawing) {
@@ -58,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Tables, OneEntry,
                          testing::Values(OneEntryCase{{{7, 0}}, true, 7},      // weight ignored
                                          OneEntryCase{{{7, 5, 99}}, true, 7},  // extras ignored
                                          OneEntryCase{{{7}}, false, 0},        // no weight: fails
-                                         OneEntryCase{{{}}, false, 0}));
+                                         OneEntryCase{{{}}, false, 0}),
+                         fp::PrintedName{});
 
 TEST(UniformRandomTest, EmptyTableGivesIdZeroAndSuccess) {
     int32_t id = -1;

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "engine/core/World.hpp"
-#include "engine/platform/LogCapture.hpp"
 #include "host/AppProxyManager.hpp"
 #include "host/Mediator.hpp"
 #include "host/MessageMailbox.hpp"
 #include "tests/host/Inbox.hpp"
+#include "tests/support/CaseNames.hpp"
+#include "tests/support/LogCapture.hpp"
 
 namespace fp {
 namespace {
@@ -220,7 +221,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AppProxyManagerIgnores,
                                          R"({"cmd":"GETLASTGOLD","value":7})",
                                          R"({"cmd":"getDeviceInfo","sn":"1"})", R"({"cmd":"GetGold "})",
                                          R"({"cmd":"GetLastGold"})", R"({"cmd":"GetGold","Value":7})",
-                                         R"({"value":7})", R"({"cmd":"appWindow"})", R"({"cmd":7})", "{}"));
+                                         R"({"value":7})", R"({"cmd":"appWindow"})", R"({"cmd":7})", "{}"),
+                         fp::PrintedName{});
 
 class AppProxyManagerDrops : public AppProxyManagerTest, public testing::WithParamInterface<std::string> {};
 
@@ -254,7 +256,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AppProxyManagerDrops,
                                          std::string(R"({"cmd":"GetDeviceInfo","sn":null})"),
                                          std::string("{\"cmd\":\"GetDeviceInfo\",\"sn\":\"\xC3\x28\"}"),
                                          std::string(1 << 20, '['),
-                                         std::string(R"({"cmd":"GetGold","value":7} trailing)")));
+                                         std::string(R"({"cmd":"GetGold","value":7} trailing)")),
+                         fp::PrintedName{});
 
 TEST_F(AppProxyManagerTest, AFailureInTheHomePanelReachesTheHostsCall) {
     auto& bridge = MakeBridge();

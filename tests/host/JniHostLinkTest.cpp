@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/core/World.hpp"
-#include "engine/platform/LogCapture.hpp"
 #include "host/AppProxyManager.hpp"
 #include "host/JavaRuntime.hpp"
 #include "host/JniHostLink.hpp"
+#include "tests/support/LogCapture.hpp"
 
 #if FROGPET_HAVE_JNI && defined(FROGPET_TEST_CLASS_PATH)
 #define FROGPET_JNI_TESTS 1

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.hpp"
-#include "engine/platform/LogCapture.hpp"
 #include "host/AppProxyManager.hpp"
 #include "host/JavaRuntime.hpp"
 #include "host/JniHostLink.hpp"
+#include "tests/support/LogCapture.hpp"
 
 namespace fp {
 namespace {

@@ -1,16 +1,17 @@
 // The desktop stand-in host: answers on the next frame, in order, and closes the game on request.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/World.hpp"
-#include "engine/platform/LogCapture.hpp"
 #include "host/AppProxyManager.hpp"
 #include "host/Mediator.hpp"
 #include "host/MessageMailbox.hpp"
 #include "host/StandInHost.hpp"
 #include "tests/host/Inbox.hpp"
+#include "tests/support/LogCapture.hpp"
 
 namespace fp {
 namespace {
@@ -193,6 +194,22 @@ TEST_F(StandInHostTest, AnswersWithoutABridgeAreDropped) {
     host.Send(R"({"cmd":"GetGold"})", {});  // no bridge left to send it
     Step();
     EXPECT_EQ(home.Names(), (Lines{"RefreshGold"}));
+    EXPECT_EQ(host.Pending(), 0u);
+}
+
+// The host may outlive its World: it forgets the World when it ends, drops
+// what was still to go out, and keeps recording commands. (Under the address
+// checker, a host still using the ended World fails here.)
+TEST(StandInHostLifetime, OutlivesItsWorld) {
+    auto world = std::make_unique<World>();
+    StandInHost host(*world);
+    host.Send(R"({"cmd":"GetGold"})", {});
+    EXPECT_EQ(host.Pending(), 1u);
+    world.reset();
+    EXPECT_EQ(host.Pending(), 0u);
+    host.Send(R"({"cmd":"GetGold"})", {});
+    host.Post(R"({"cmd":"GetGold","value":1})");
+    EXPECT_EQ(host.received.size(), 2u);
     EXPECT_EQ(host.Pending(), 0u);
 }
 

@@ -2,12 +2,16 @@
 // legs, reversal, repetitions, stopping and the host going away.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <vector>
 
 #include "engine/core/Time.hpp"
+
+#include "motion/DynamicsEaseInOutAnimation.hpp"
 #include "motion/DynamicsLinearAnimation.hpp"
+#include "motion/DynamicsSpringAnimation.hpp"
 #include "tests/motion/CurveFixture.hpp"
 
 namespace fp::test {
@@ -297,6 +301,46 @@ TEST_F(CurveTest, CurveDestroyedByItsOwnerEndsItsRoutineQuietly) {
     EXPECT_EQ(callsAfterReset, 0);
     EXPECT_EQ(world.GetScheduler().RoutineCount(), 0u);
 }
+
+// A pet game stays open for days: a curve started after three days of game
+// time must move as one started at once, although a float clock there steps
+// by 1/64 s (about a frame).
+struct LateCase {
+    const char* name;
+    std::function<std::shared_ptr<DynamicsBaseAnimation>()> make;
+};
+std::ostream& operator<<(std::ostream& os, const LateCase& c) {
+    return os << c.name;
+}
+
+class LateStart : public CurveTest, public testing::WithParamInterface<LateCase> {
+protected:
+    std::vector<float> RunOnce() {
+        calls.clear();
+        auto curve = GetParam().make();
+        curve->duration = 0.25f;
+        AnimateInFrame(*curve, 1 / 60.0f);
+        RunToEnd(1 / 60.0f);
+        return Values();
+    }
+};
+
+TEST_P(LateStart, CurveStartedAfterThreeDaysGivesTheSameValues) {
+    const std::vector<float> early = RunOnce();
+    world.Step(3 * 86400.0f);
+    ASSERT_GE(Time::GameTimeExact(), 3 * 86400.0);
+    const std::vector<float> late = RunOnce();
+    ASSERT_EQ(late.size(), early.size());
+    ASSERT_GT(early.size(), 10u);
+    for (size_t i = 0; i < early.size(); ++i) EXPECT_NEAR(late[i], early[i], 1e-4f) << "frame " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Curves, LateStart,
+    testing::Values(LateCase{"Linear", [] { return std::make_shared<DynamicsLinearAnimation>(); }},
+                    LateCase{"EaseInOut", [] { return std::make_shared<DynamicsEaseInOutAnimation>(); }},
+                    LateCase{"Spring", [] { return std::make_shared<DynamicsSpringAnimation>(); }}),
+    [](const testing::TestParamInfo<LateCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace fp::test

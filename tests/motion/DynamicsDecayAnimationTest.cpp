@@ -9,6 +9,7 @@
 
 #include "motion/DynamicsDecayAnimation.hpp"
 #include "tests/motion/CurveFixture.hpp"
+#include "tests/support/CaseNames.hpp"
 
 namespace fp::test {
 namespace {
@@ -111,7 +112,8 @@ TEST_P(DecayOfNoNumber, RestsAtOnceOnZero) {
 INSTANTIATE_TEST_SUITE_P(Table, DecayOfNoNumber,
                          testing::Values(std::numeric_limits<float>::infinity(),
                                          -std::numeric_limits<float>::infinity(),
-                                         std::numeric_limits<float>::quiet_NaN()));
+                                         std::numeric_limits<float>::quiet_NaN()),
+                         fp::PrintedName{});
 
 TEST(DynamicsDecayAnimation, StartSetsTheDecayUp) {
     World world;

@@ -8,6 +8,7 @@
 
 #include "motion/DynamicsSpringAnimation.hpp"
 #include "tests/motion/CurveFixture.hpp"
+#include "tests/support/CaseNames.hpp"
 
 namespace fp::test {
 namespace {
@@ -35,6 +36,7 @@ struct SpringPoint {
     float t;
     float about;  // the value to three decimals
 };
+
 std::ostream& operator<<(std::ostream& os, const SpringPoint& p) {
     return os << "t=" << p.t;
 }
@@ -52,7 +54,8 @@ TEST_P(PlainSpringCurve, OvershootsAndSettlesOnOne) {
 INSTANTIATE_TEST_SUITE_P(Table, PlainSpringCurve,
                          testing::Values(SpringPoint{0, 0}, SpringPoint{0.1f, 0.956f},
                                          SpringPoint{0.2f, 1.379f}, SpringPoint{0.5f, 0.973f},
-                                         SpringPoint{1, 1}));
+                                         SpringPoint{1, 1}),
+                         fp::PrintedName{});
 
 // anticipationSize 100 and anticipationStrength 100: s = 0.1, the value
 // dips below 0 before t = 0.1 and then follows the plain spring's shape

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "pet/BezierCurve.hpp"
-#include "tests/pet/VectorPrint.hpp"
+#include "tests/support/CaseNames.hpp"
+#include "tests/support/Print.hpp"
 
 namespace fp {
 namespace {
@@ -47,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(Ends, CurveValues,
                          testing::Values(CurveCase{0, {0, 0, 0}, 8, 1},
                                          CurveCase{0.5f, {1.5f, 1, 3}, 3.75f, 3.75f},
                                          CurveCase{1, {4, 0, 6}, 1, 8},
-                                         CurveCase{0.25f, {0.625f, 0.75f, 1.5f}, 4.9375f, 2.9375f}));
+                                         CurveCase{0.25f, {0.625f, 0.75f, 1.5f}, 4.9375f, 2.9375f}),
+                         fp::PrintedName{});
 
 TEST(BezierCurve, TooFewPointsGiveZeroRatherThanReadingPastTheInput) {
     const std::vector<Vector3> two = {{1, 1, 1}, {2, 2, 2}};
@@ -87,7 +89,8 @@ TEST_P(UnusableStep, GivesTheStartSampleAndTheEndPoint) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, UnusableStep,
                          testing::Values(0.0f, -0.1f, std::numeric_limits<float>::quiet_NaN(),
-                                         std::numeric_limits<float>::infinity()));
+                                         std::numeric_limits<float>::infinity()),
+                         fp::PrintedName{});
 
 }  // namespace
 }  // namespace fp

@@ -8,16 +8,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/ComponentRegistry.hpp"
 #include "engine/assets/FieldBinder.hpp"
 #include "engine/assets/Templates.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshDisplay.hpp"
-#include "engine/render/Register.hpp"
+#include "engine/services/Register.hpp"
 #include "pet/BezierMesh.hpp"
 #include "pet/Register.hpp"
-#include "tests/engine/render/TestScene.hpp"
-#include "tests/pet/VectorPrint.hpp"
+#include "tests/support/CaseNames.hpp"
+#include "tests/support/Print.hpp"
+#include "tests/support/TestScene.hpp"
 
 namespace fp {
 namespace {
@@ -95,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CountCase{50, 7, 52, 7},            // above 1: every point, no more
                     CountCase{4, 1, 5, 1},              // 4 steps and the end point
                     CountCase{0, 1, 2, 1},              // no steps: held to one
-                    CountCase{-5, 1, 2, 1}));
+                    CountCase{-5, 1, 2, 1}),
+    fp::PrintedName{});
 
 TEST_F(BezierMeshTest, HugeSegmentCountIsHeldToTheCap) {
     tongue->segment = std::numeric_limits<int32_t>::max();
@@ -138,7 +140,8 @@ TEST_P(StraightTongue, HasConstantWidthAlongTheAimUpToTheTip) {
 INSTANTIATE_TEST_SUITE_P(Aims, StraightTongue,
                          testing::Values(Vector3{3, 1, 0}, Vector3{-3, 1, 0}, Vector3{2, -2, 0},
                                          Vector3{-0.7f, -2.9f, 0}, Vector3{1.3f, 0.37f, 0},
-                                         Vector3{2.5f, 0, 0}));
+                                         Vector3{2.5f, 0, 0}),
+                         fp::PrintedName{});
 
 class VerticalTongue : public BezierMeshTest, public testing::WithParamInterface<float> {};
 
@@ -156,7 +159,7 @@ TEST_P(VerticalTongue, OffsetsAreSidewaysByTheWidth) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(UpAndDown, VerticalTongue, testing::Values(2.0f, -2.0f));
+INSTANTIATE_TEST_SUITE_P(UpAndDown, VerticalTongue, testing::Values(2.0f, -2.0f), fp::PrintedName{});
 
 TEST_F(BezierMeshTest, NegativeWidthDrawsTheSameStripAsItsSize) {
     tongue->width = -0.2f;
@@ -197,7 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
         BandCase{50, 0, {0, 0.7f / 6, 1.4f / 6, 2.1f / 6, 2.8f / 6, 3.5f / 6, 0.7f, 0.8f, 0.9f, 1}},
         BandCase{4, 1, {0, 0.7f, 0.8f, 0.9f, 1}},
         BandCase{4, 0.8f, {0, 0.8f, 0.9f, 1}},  // four points: no 0/0 for the mouth pair
-        BandCase{4, 0.6f, {0.8f, 0.9f, 1}}, BandCase{4, 0.4f, {0.9f, 1}}, BandCase{4, 0.2f, {1}}));
+        BandCase{4, 0.6f, {0.8f, 0.9f, 1}}, BandCase{4, 0.4f, {0.9f, 1}}, BandCase{4, 0.2f, {1}}),
+    fp::PrintedName{});
 
 TEST_F(BezierMeshTest, WholeDefaultTongueEndsOnTheTipBand) {
     tongue->endRatio = 1;
@@ -256,7 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(std::vector<Vector3>{}, std::vector<Vector3>{{0, 0, 0}, {1, 1, 0}},
                     std::vector<Vector3>{{0, 0, 0}, {kNaN, 1, 0}, {2, 2, 0}},
                     std::vector<Vector3>{
-                        {0, 0, 0}, {1, 1, 0}, {std::numeric_limits<float>::infinity(), 2, 0}}));
+                        {0, 0, 0}, {1, 1, 0}, {std::numeric_limits<float>::infinity(), 2, 0}}),
+    fp::PrintedName{});
 
 TEST_F(BezierMeshTest, NotANumberWidthLeavesTheStripEmpty) {
     tongue->width = kNaN;

@@ -14,11 +14,11 @@
 #include "engine/anim/ClipGraph.hpp"
 #include "engine/assets/Assets.hpp"
 #include "engine/core/Time.hpp"
-#include "engine/platform/LogCapture.hpp"
 #include "pet/AnimationState.hpp"
 #include "pet/SimpleAnimator.hpp"
-#include "tests/engine/render/TestScene.hpp"
+#include "tests/support/LogCapture.hpp"
 #include "tests/support/TempFolder.hpp"
+#include "tests/support/TestScene.hpp"
 
 namespace fp {
 namespace {

@@ -14,6 +14,7 @@
 #include "engine/ui/Label.hpp"
 #include "engine/ui/LayoutRect.hpp"
 #include "engine/ui/RichLabel.hpp"
+#include "tests/support/CaseNames.hpp"
 #include "tests/support/Wav.hpp"
 #include "tests/ui/PanelScene.hpp"
 #include "ui/AlertPanelController.hpp"
@@ -197,6 +198,10 @@ struct FitCase {
     float buttonDeltaWidth;  // the confirm button's size-delta width after it
 };
 
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << c.confirm.size() << " bytes " << c.labelWidth;
+}
+
 class AlertFitTest : public MessagePanelsTest, public testing::WithParamInterface<FitCase> {};
 
 TEST_P(AlertFitTest, ConfirmButtonGrowsOnlyForACaptionWiderThanItsLabelLessSixteen) {
@@ -216,11 +221,12 @@ TEST_P(AlertFitTest, ConfirmButtonGrowsOnlyForACaptionWiderThanItsLabelLessSixte
 }
 
 INSTANTIATE_TEST_SUITE_P(Captions, AlertFitTest,
-                         testing::Values(FitCase{std::string(6, 'a'), 200, 220},     // 60 wide
-                                         FitCase{std::string(18, 'a'), 200, 220},    // 180: fits
-                                         FitCase{std::string(19, 'a'), 190, 190},    // 190 > 184
-                                         FitCase{"确认喂养这只虫子吗", 200, 220},    // 9 wide: 180
-                                         FitCase{std::string(25, 'a'), 250, 250}));  // 250
+                         testing::Values(FitCase{std::string(6, 'a'), 200, 220},   // 60 wide
+                                         FitCase{std::string(18, 'a'), 200, 220},  // 180: fits
+                                         FitCase{std::string(19, 'a'), 190, 190},  // 190 > 184
+                                         FitCase{"确认喂养这只虫子吗", 200, 220},  // 9 wide: 180
+                                         FitCase{std::string(25, 'a'), 250, 250}),
+                         fp::PrintedName{});  // 250
 
 TEST_F(MessagePanelsTest, AlertWithPathClearsBothTemplateCaptions) {
     UIUtilities::ShowAlertWithPath("UI/AlertPanel", "", nullptr);
@@ -248,7 +254,7 @@ TEST_P(AlertClickTest, TwoTapsDuringTheDismissReportOnceWhichButton) {
     EXPECT_EQ(Find("Canvas/Alert"), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, AlertClickTest, testing::Values(true, false));
+INSTANTIATE_TEST_SUITE_P(Buttons, AlertClickTest, testing::Values(true, false), fp::PrintedName{});
 
 TEST_F(MessagePanelsTest, AnAlertCallbackMayPresentTheNextPanelOnTop) {
     UIUtilities::ShowAlertWithMessage("m", "yes", "no",

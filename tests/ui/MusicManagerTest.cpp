@@ -7,9 +7,9 @@
 #include "engine/audio/Sound.hpp"
 #include "engine/audio/SoundEmitter.hpp"
 #include "engine/platform/Device.hpp"
-#include "engine/platform/LogCapture.hpp"
-#include "tests/engine/render/TestScene.hpp"
+#include "tests/support/LogCapture.hpp"
 #include "tests/support/TempFolder.hpp"
+#include "tests/support/TestScene.hpp"
 #include "tests/support/Wav.hpp"
 #include "ui/MusicManager.hpp"
 

@@ -7,10 +7,10 @@
 
 #include "engine/assets/Assets.hpp"
 #include "engine/assets/Templates.hpp"
-#include "engine/render/Register.hpp"
+#include "engine/services/Register.hpp"
 #include "engine/ui/Image.hpp"
-#include "tests/engine/render/TestScene.hpp"
 #include "tests/support/TempFolder.hpp"
+#include "tests/support/TestScene.hpp"
 #include "ui/Register.hpp"
 
 namespace fp::test {

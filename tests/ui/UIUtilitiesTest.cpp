@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/audio/Sound.hpp"
-#include "engine/platform/LogCapture.hpp"
 #include "host/MessageMailbox.hpp"
+#include "tests/support/LogCapture.hpp"
 #include "tests/support/Wav.hpp"
 #include "tests/ui/PanelScene.hpp"
 #include "ui/PanelController.hpp"

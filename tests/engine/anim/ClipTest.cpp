@@ -10,11 +10,11 @@
 #include "engine/anim/Clip.hpp"
 #include "engine/anim/ClipGraph.hpp"
 #include "engine/assets/Assets.hpp"
-#include "engine/platform/LogCapture.hpp"
 #include "engine/render/Picture.hpp"
 #include "engine/render/PictureRenderer.hpp"
-#include "tests/engine/render/TestScene.hpp"
+#include "tests/support/LogCapture.hpp"
 #include "tests/support/TempFolder.hpp"
+#include "tests/support/TestScene.hpp"
 
 namespace fp {
 namespace {

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/Assets.hpp"
-#include "engine/assets/ComponentRegistry.hpp"
+
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/FieldBinder.hpp"
+#include "engine/assets/JsonTypes.hpp"
 #include "engine/assets/Templates.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/World.hpp"
-#include "engine/platform/LogCapture.hpp"
+#include "tests/support/LogCapture.hpp"
 #include "tests/support/TempFolder.hpp"
 
 namespace fp {

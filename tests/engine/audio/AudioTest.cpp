@@ -8,9 +8,10 @@
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/audio/Sound.hpp"
 #include "engine/audio/SoundEmitter.hpp"
-#include "engine/platform/LogCapture.hpp"
-#include "tests/engine/render/TestScene.hpp"
+#include "tests/support/CaseNames.hpp"
+#include "tests/support/LogCapture.hpp"
 #include "tests/support/TempFolder.hpp"
+#include "tests/support/TestScene.hpp"
 #include "tests/support/Wav.hpp"
 
 namespace fp {
@@ -132,6 +133,10 @@ struct DbCase {
     float stored;
     float gain;
 };
+
+void PrintTo(const DbCase& c, std::ostream* os) {
+    *os << c.set << " dB";
+}
 class MixerValues : public testing::TestWithParam<DbCase> {};
 
 TEST_P(MixerValues, AreKeptInRangeAndConvertToGain) {
@@ -144,7 +149,8 @@ TEST_P(MixerValues, AreKeptInRangeAndConvertToGain) {
 INSTANTIATE_TEST_SUITE_P(Decibels, MixerValues,
                          testing::Values(DbCase{0, 0, 1}, DbCase{-80, -80, 0}, DbCase{-200, -80, 0},
                                          DbCase{-79.9f, -79.9f, std::pow(10.0f, -79.9f / 20)},
-                                         DbCase{20, 20, 10}, DbCase{60, 20, 10}, DbCase{-INFINITY, -80, 0}));
+                                         DbCase{20, 20, 10}, DbCase{60, 20, 10}, DbCase{-INFINITY, -80, 0}),
+                         fp::PrintedName{});
 
 TEST(MixerTest, OnlyExposedParametersAndNumbersAreTaken) {
     Mixer m;

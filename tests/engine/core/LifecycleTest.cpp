@@ -8,7 +8,7 @@
 #include "engine/core/Ref.hpp"
 #include "engine/core/Singleton.hpp"
 #include "engine/core/World.hpp"
-#include "engine/platform/LogCapture.hpp"
+#include "tests/support/LogCapture.hpp"
 
 namespace fp {
 namespace {

@@ -47,7 +47,7 @@ TEST(LookupTest, DepthFirstSearchPrefersTheObjectItselfThenEarlierChildren) {
 TEST(LookupTest, ObjectsBeingDestroyedAreNotFound) {
     World world;
     auto& o = world.CreateObject("Gone");
-    o.tag = "T";
+    o.tag = std::string("T");  // from a literal, g++ 12 at -O2 warns of a false overlap
     o.Destroy();
     EXPECT_EQ(world.Find("Gone"), nullptr);
     EXPECT_EQ(world.FindWithTag("T"), nullptr);

@@ -8,14 +8,14 @@
 #include "engine/input/FingerFilter.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/ScreenDepth.hpp"
-#include "engine/platform/LogCapture.hpp"
 #include "engine/render/Box.hpp"
 #include "engine/render/PictureRenderer.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Label.hpp"
 #include "engine/ui/TapActions.hpp"
-#include "tests/engine/render/TestScene.hpp"
+#include "tests/support/LogCapture.hpp"
+#include "tests/support/TestScene.hpp"
 
 namespace fp {
 namespace {

@@ -5,9 +5,9 @@
 
 #include "engine/platform/Clock.hpp"
 #include "engine/platform/Device.hpp"
-#include "engine/platform/LogCapture.hpp"
 #include "engine/platform/Paths.hpp"
 #include "engine/platform/Prefs.hpp"
+#include "tests/support/LogCapture.hpp"
 #include "tests/support/TempFolder.hpp"
 
 namespace fp {

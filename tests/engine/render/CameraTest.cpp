@@ -3,7 +3,8 @@
 
 #include "engine/render/Camera.hpp"
 #include "engine/render/Screen.hpp"
-#include "tests/engine/render/TestScene.hpp"
+#include "tests/support/CaseNames.hpp"
+#include "tests/support/TestScene.hpp"
 
 namespace fp {
 namespace {
@@ -16,6 +17,11 @@ struct RoundTrip {
     Vector2 screen;  // pixels
     Vector3 world;   // on the plane z = 0
 };
+
+void PrintTo(const RoundTrip& c, std::ostream* os) {
+    *os << c.screenWidth << "x" << c.screenHeight << " camera " << c.cameraPosition.x << " "
+        << c.cameraPosition.y << " at " << c.screen.x << " " << c.screen.y;
+}
 
 class CameraRoundTrip : public test::TestScene, public testing::WithParamInterface<RoundTrip> {};
 
@@ -47,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{1080, 1920, {3, -1, -10}, {540, 960}, {3, -1, 0}},
         // 2340 high: (1080, 1920) of the virtual screen is (1316.25, 2340).
         RoundTrip{1080, 2340, {0, 0, -10}, {1316.25f, 2340}, {1316.25f / 234 - 540.0f / 234, 5, 0}},
-        RoundTrip{1080, 2340, {0, 0, -10}, {0, 0}, {-540.0f / 234, -5, 0}}));
+        RoundTrip{1080, 2340, {0, 0, -10}, {0, 0}, {-540.0f / 234, -5, 0}}),
+    fp::PrintedName{});
 
 TEST_F(CameraTest, APlaneBehindTheCameraHasNoPoint) {
     EXPECT_FALSE(camera->ScreenToWorldOnPlane({10, 10}, -11).has_value());

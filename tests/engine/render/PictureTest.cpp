@@ -6,9 +6,9 @@
 
 #include "engine/assets/Assets.hpp"
 #include "engine/core/World.hpp"
-#include "engine/platform/LogCapture.hpp"
 #include "engine/render/Picture.hpp"
 #include "engine/render/PictureRenderer.hpp"
+#include "tests/support/LogCapture.hpp"
 #include "tests/support/TempFolder.hpp"
 
 namespace fp {

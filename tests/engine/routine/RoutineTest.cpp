@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/World.hpp"
-#include "engine/platform/LogCapture.hpp"
+#include "tests/support/LogCapture.hpp"
 
 namespace fp {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
-#include "engine/render/EngineServices.hpp"
 #include "engine/render/Screen.hpp"
 #include "engine/sdl/FingerFeed.hpp"
+#include "engine/services/EngineServices.hpp"
 
 namespace fp {
 namespace {

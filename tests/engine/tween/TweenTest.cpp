@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "engine/platform/LogCapture.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "engine/ui/Image.hpp"
-#include "tests/engine/render/TestScene.hpp"
+#include "tests/support/LogCapture.hpp"
+#include "tests/support/TestScene.hpp"
 
 namespace fp {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/ui/RichLabel.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/TextMeasurer.hpp"
-#include "tests/engine/render/TestScene.hpp"
+#include "tests/support/TestScene.hpp"
 
 namespace fp {
 namespace {

@@ -6,7 +6,8 @@
 #include "engine/render/Picture.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/UiLayout.hpp"
-#include "tests/engine/render/TestScene.hpp"
+#include "tests/support/CaseNames.hpp"
+#include "tests/support/TestScene.hpp"
 
 namespace fp {
 namespace {
@@ -19,6 +20,11 @@ struct StretchCase {
     Vector2 childSizeBefore;
     Vector2 childPivot;
 };
+
+void PrintTo(const StretchCase& c, std::ostream* os) {
+    *os << "parent " << c.parentSize.x << "x" << c.parentSize.y << " child " << c.childSizeBefore.x << "x"
+        << c.childSizeBefore.y;
+}
 class StretchedChild : public test::TestScene, public testing::WithParamInterface<StretchCase> {};
 
 TEST_P(StretchedChild, FillsItsParentWhateverItsOwnSize) {
@@ -43,7 +49,8 @@ TEST_P(StretchedChild, FillsItsParentWhateverItsOwnSize) {
 INSTANTIATE_TEST_SUITE_P(Parents, StretchedChild,
                          testing::Values(StretchCase{{400, 300}, {0.5f, 0.5f}, {100, 100}, {0.5f, 0.5f}},
                                          StretchCase{{1080, 1920}, {0, 0}, {2000, 5}, {1, 0}},
-                                         StretchCase{{10, 700}, {1, 1}, {0, 0}, {0.3f, 0.7f}}));
+                                         StretchCase{{10, 700}, {1, 1}, {0, 0}, {0.3f, 0.7f}}),
+                         fp::PrintedName{});
 
 TEST_F(LayoutTest, AnchorsPivotAndPositionPlaceTheRectangle) {
     UiRoot& root = MakeCanvas();  // 1080 x 1920 units, centred on the screen

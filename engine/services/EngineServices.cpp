@@ -1,35 +1,24 @@
-#include "engine/render/EngineServices.hpp"
-
-#include <algorithm>
-#include <utility>
-#include <vector>
+#include "engine/services/EngineServices.hpp"
 
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/core/WorldLookup.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/tween/Tweens.hpp"
 
 namespace fp {
 
-namespace {
-// World → its services. Main thread only, a handful of entries at most.
-std::vector<std::pair<const World*, EngineServices*>>& Registry() {
-    static std::vector<std::pair<const World*, EngineServices*>> r;
-    return r;
-}
-}  // namespace
-
 EngineServices::EngineServices(World& world)
     : world_(&world),
       input_(std::make_unique<Input>(world)),
       tweens_(std::make_unique<Tweens>(world)),
       audio_(std::make_unique<AudioSystem>(world)) {
-    auto& r = Registry();
-    if (std::any_of(r.begin(), r.end(), [&](const auto& e) { return e.first == &world; })) {
+    if (!WorldLookup<EngineServices>::List(world, *this)) {
         Log::Error("a World got a second EngineServices; the first stays in use");
         return;
     }
-    r.emplace_back(&world, this);
+    WorldLookup<Tweens>::List(world, *tweens_);
+    WorldLookup<AudioSystem>::List(world, *audio_);
     world.AddService(*this);
     installed_ = true;
 }
@@ -37,14 +26,11 @@ EngineServices::EngineServices(World& world)
 EngineServices::~EngineServices() {
     if (!installed_) return;
     world_->RemoveService(*this);
-    std::erase_if(Registry(), [this](const auto& e) { return e.second == this; });
+    Unlist();
 }
 
 EngineServices* EngineServices::Of(const World& world) {
-    for (const auto& [w, s] : Registry()) {
-        if (w == &world) return s;
-    }
-    return nullptr;
+    return WorldLookup<EngineServices>::Of(world);
 }
 
 EngineServices* EngineServices::Current() {
@@ -59,7 +45,13 @@ void EngineServices::AfterStarts(World&) {
 void EngineServices::OnWorldEnding(World&) {
     if (!installed_) return;
     installed_ = false;
-    std::erase_if(Registry(), [this](const auto& e) { return e.second == this; });
+    Unlist();
+}
+
+void EngineServices::Unlist() {
+    WorldLookup<EngineServices>::Unlist(*this);
+    WorldLookup<Tweens>::Unlist(*tweens_);
+    WorldLookup<AudioSystem>::Unlist(*audio_);
 }
 
 void EngineServices::Advance(World&, float frameTime) {

@@ -1,4 +1,4 @@
-#include "engine/assets/ComponentRegistry.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 
 #include <cxxabi.h>
 

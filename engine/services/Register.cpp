@@ -1,8 +1,8 @@
-#include "engine/render/Register.hpp"
+#include "engine/services/Register.hpp"
 
 #include "engine/anim/Animator.hpp"
-#include "engine/assets/ComponentRegistry.hpp"
 #include "engine/audio/SoundEmitter.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/render/Box.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/MeshDisplay.hpp"

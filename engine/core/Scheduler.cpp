@@ -1,4 +1,4 @@
-#include "engine/routine/Scheduler.hpp"
+#include "engine/core/Scheduler.hpp"
 
 #include <algorithm>
 #include <exception>

@@ -14,9 +14,6 @@
 // sound emitters, the mixer). Without installed services a tween is logged
 // and does not run, and a sound emitter plays into nothing. At most one
 // EngineServices per World (a second one is logged and stays idle).
-//
-// The World must outlive its EngineServices: declare the services after
-// the World, as above.
 #pragma once
 
 #include <memory>
@@ -51,6 +48,8 @@ public:
     void Advance(World& world, float frameTime) override;
 
 private:
+    void Unlist();
+
     World* world_;
     bool installed_ = false;
     std::unique_ptr<Input> input_;

@@ -1,4 +1,4 @@
-#include "engine/render/DrawList.hpp"
+#include "engine/services/DrawList.hpp"
 
 #include <algorithm>
 
@@ -14,7 +14,7 @@ namespace fp {
 
 std::vector<DrawItem> DrawList::Collect(const World& world) {
     std::vector<DrawItem> items;
-    if (const Camera* camera = Camera::Main()) {
+    if (const Camera* camera = Camera::Main(world)) {
         struct Scene {
             DrawItem item;
             int order;

@@ -4,22 +4,22 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Assets.hpp"
-#include "engine/assets/ComponentRegistry.hpp"
 #include "engine/assets/FieldBinder.hpp"
 #include "engine/assets/Templates.hpp"
 #include "engine/audio/Sound.hpp"
 #include "engine/audio/SoundEmitter.hpp"
-#include "engine/platform/LogCapture.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/render/Box.hpp"
 #include "engine/render/Picture.hpp"
 #include "engine/render/PictureRenderer.hpp"
-#include "engine/render/Register.hpp"
+#include "engine/services/Register.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RichLabel.hpp"
 #include "engine/ui/Slider.hpp"
-#include "tests/engine/render/TestScene.hpp"
+#include "tests/support/LogCapture.hpp"
 #include "tests/support/TempFolder.hpp"
+#include "tests/support/TestScene.hpp"
 
 namespace fp {
 namespace {

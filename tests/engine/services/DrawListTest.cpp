@@ -2,14 +2,14 @@
 // interface by root and tree.
 #include <gtest/gtest.h>
 
-#include "engine/render/DrawList.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshDisplay.hpp"
 #include "engine/render/Picture.hpp"
 #include "engine/render/PictureRenderer.hpp"
+#include "engine/services/DrawList.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Label.hpp"
-#include "tests/engine/render/TestScene.hpp"
+#include "tests/support/TestScene.hpp"
 
 namespace fp {
 namespace {
@@ -61,6 +61,24 @@ TEST_F(DrawListTest, InterfaceItemsCarryTheirScreenPlace) {
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].kind, DrawItem::Kind::Image);
     EXPECT_EQ(items[0].toScreen.Map(items[0].rect), (Rect{540 + 10 - 100, 960 + 20 - 50, 200, 100}));
+}
+
+// The list is of the World it is given, seen by that World's own camera,
+// whichever World is current.
+TEST_F(DrawListTest, CollectsTheGivenWorldThroughItsOwnCamera) {
+    MakePicture("Here", 0);
+    World other;  // made last: the current World from here on
+    SceneObject& otherCamera = other.CreateObject("Other Camera");
+    otherCamera.tag = Camera::kMainTag;
+    otherCamera.transform.localPosition = {3, 0, -10};
+    otherCamera.AddComponent<Camera>();
+    ASSERT_EQ(World::Current(), &other);
+
+    const auto items = DrawList::Collect(world);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].source->Owner().name, "Here");
+    EXPECT_EQ(items[0].toScreen.Apply({0, 0}), (Vector2{540, 960}));
+    EXPECT_TRUE(DrawList::Collect(other).empty());
 }
 
 }  // namespace

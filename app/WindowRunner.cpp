@@ -81,6 +81,7 @@ int RunWindow(World& world, const WindowRunOptions& options, const WindowHooks& 
         window.Draw(world);
         window.Present();
     }
+    Log::Info("window: closed after {} frames", world.FrameCount());
     return 0;
 }
 

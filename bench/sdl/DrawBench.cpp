@@ -4,7 +4,10 @@
 //                      buttons and captions), textures already made;
 //   BM_FirstHomeFrame  the home scene from the package, loaded and started,
 //                      drawn by a fresh drawer: every picture rasterised
-//                      and every caption rendered for the first time.
+//                      and every caption rendered for the first time;
+//   BM_StartToFirstFrame  the same from nothing: SDL's video (dummy driver),
+//                      the hidden window, the font looked up and opened, the
+//                      scene loaded, one frame stepped, drawn and shown.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
@@ -30,6 +33,7 @@
 #include "engine/sdl/FontSet.hpp"
 #include "engine/sdl/SceneDrawer.hpp"
 #include "engine/sdl/TtfTextMeasurer.hpp"
+#include "engine/sdl/Window.hpp"
 #include "engine/services/EngineServices.hpp"
 #include "engine/services/Register.hpp"
 #include "engine/ui/Image.hpp"
@@ -238,6 +242,42 @@ void BM_FirstHomeFrame(benchmark::State& state) {
     std::filesystem::remove_all(storage);
 }
 BENCHMARK(BM_FirstHomeFrame)->Unit(benchmark::kMillisecond);
+
+void BM_StartToFirstFrame(benchmark::State& state) {
+    Log::SetConsoleLevel("off");
+    RegisterEngineComponents();
+    RegisterHostComponents();
+    RegisterGameComponents();
+    RegisterPetComponents();
+    RegisterUiComponents();
+    Paths::SetPackageFolder(FROGPET_BUILT_PACKAGE);
+    const auto storage = std::filesystem::temp_directory_path() / "frogpet-sdl-bench-storage";
+    Paths::SetStorageFolder(storage);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    for (auto _ : state) {
+        Pictures::ClearCache();
+        auto window = std::make_unique<Window>();
+        Window::Options o;
+        o.hidden = true;
+        if (!window->Open(o)) {
+            state.SkipWithError("no window");
+            break;
+        }
+        auto world = std::make_unique<World>();
+        auto services = std::make_unique<EngineServices>(*world);
+        Templates::LoadScene(*world, "scenes/home");
+        world->Step(1 / 60.0f);
+        window->Draw(*world);
+        window->Present();
+        state.PauseTiming();
+        services.reset();
+        world.reset();
+        window.reset();
+        state.ResumeTiming();
+    }
+    std::filesystem::remove_all(storage);
+}
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace fp

@@ -12,9 +12,9 @@
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/audio/Sound.hpp"
 #include "engine/core/World.hpp"
+#include "engine/platform/LogCapture.hpp"
 #include "engine/sdl/MixerAudio.hpp"
 #include "engine/services/EngineServices.hpp"
-#include "tests/support/LogCapture.hpp"
 #include "tests/support/TempFolder.hpp"
 #include "tests/support/Wav.hpp"
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Label.hpp"
 #include "engine/ui/RichLabel.hpp"
+#include "engine/ui/Slider.hpp"
 #include "tests/engine/sdl/SdlScene.hpp"
 
 namespace fp {
@@ -135,6 +136,24 @@ TEST_F(SceneDrawerTest, AnImageStretchesItsPictureOverItsRectangle) {
     EXPECT_EQ(At(145, 200), kBlue);
     EXPECT_EQ(At(45, 200), kBlack);
     EXPECT_EQ(At(100, 212), kBlack);
+}
+
+TEST_F(SceneDrawerTest, ASliderShowsItsValueAsTheWidthOfItsFill) {
+    auto& bar = MakeRect("Bar", {100, 20});
+    bar.Owner().AddComponent<Image>().color = {1, 1, 1, 1};
+    SceneObject& fill = world.CreateObject("Fill", &bar.Owner());
+    auto& fillRect = fill.AddComponent<LayoutRect>();
+    fillRect.anchorMin = {0, 0};
+    fillRect.anchorMax = {1, 1};
+    fillRect.sizeDelta = {0, 0};
+    fill.AddComponent<Image>().color = {0, 0, 1, 1};
+    auto& slider = bar.Owner().AddComponent<Slider>();
+    slider.fillRect = fillRect;
+    slider.SetValue(0.3f);
+    Draw();
+    // The bar spans x 50..150: the fill its first 30 pixels.
+    EXPECT_EQ(Count(50, 190, 150, 210, kBlue), 30 * 20);
+    EXPECT_EQ(Count(50, 190, 150, 210, kWhite), 70 * 20);
 }
 
 TEST_F(SceneDrawerTest, TheInterfaceIsDrawnOverTheScene) {

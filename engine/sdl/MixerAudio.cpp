@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/audio/Sound.hpp"
 #include "engine/platform/Log.hpp"
@@ -46,6 +47,11 @@ MixerAudio::~MixerAudio() {
 
 bool MixerAudio::Open() {
     if (open_) return true;
+    // Without a sound card ALSA cannot play and fills the terminal with its
+    // own complaints; a sound server may still be there.
+    std::error_code ec;
+    if (!SDL_GetHint(SDL_HINT_AUDIODRIVER) && !std::filesystem::exists("/dev/snd", ec))
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "pulseaudio,pipewire");
     std::string error;
     bool ok = TryOpen(error);
     if (!ok) {

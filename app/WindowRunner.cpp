@@ -67,7 +67,7 @@ int RunWindow(World& world, const WindowRunOptions& options, const WindowHooks& 
         }
         window.Draw(world);
         if (!window.SaveScreenshot(options.screenshot)) return 1;
-        Log::Info("screenshot: frame {} written to {}", world.FrameCount(), options.screenshot.string());
+        Log::Debug("screenshot: frame {} written to {}", world.FrameCount(), options.screenshot.string());
         return 0;
     }
 

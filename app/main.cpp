@@ -149,13 +149,24 @@ int main(int argc, char** argv) {
         // The transcript carries the log; the console would repeat it.
         fp::Log::SetConsoleLevel("off");
         fp::ScenarioRunner runner(o, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
-        if (scenario == "-") return runner.Run(std::cin);
-        std::ifstream in(scenario);
-        if (!in) {
-            std::cerr << "frogpet: cannot read the scenario " << scenario << '\n';
-            return 2;
+        std::ifstream in;
+        if (scenario != "-") {
+            in.open(scenario);
+            if (!in) {
+                std::cerr << "frogpet: cannot read the scenario " << scenario << '\n';
+                return 2;
+            }
         }
-        return runner.Run(in);
+        const int code = runner.Run(scenario == "-" ? std::cin : in);
+#ifdef FROGPET_HAS_WINDOW
+        // The frame the scenario left, drawn while its run still stands.
+        if (code == fp::ScenarioRunner::kPassed && !screenshot.empty() && fp::World::Current()) {
+            fp::WindowRunOptions w;
+            w.screenshot = screenshot;
+            if (fp::RunWindow(*fp::World::Current(), w, {}) != 0) return 1;
+        }
+#endif
+        return code;
     }
 
 #ifdef FROGPET_HAS_WINDOW

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "engine/input/Input.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/render/Screen.hpp"
@@ -101,8 +103,10 @@ bool Window::Open(const Options& o) {
     TextMeasurer::Install(measurer_.get());
     drawer_ = std::make_unique<SceneDrawer>(renderer_, fonts_.get());
     UpdateSizes();
-    Log::Info("window: {} × {} on {} ({}{})", o.width, o.height, driver ? driver : "?", info.name,
-              vsync_ ? ", vsync" : "");
+    // A hidden window (a screenshot) is no news to the player.
+    const std::string opened = fmt::format("window: {} × {} on {} ({}{})", o.width, o.height,
+                                           driver ? driver : "?", info.name, vsync_ ? ", vsync" : "");
+    Log::Write(o.hidden ? LogLevel::Debug : LogLevel::Info, opened);
     return true;
 }
 

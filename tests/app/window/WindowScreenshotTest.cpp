@@ -79,13 +79,14 @@ protected:
     // Runs the game for a screenshot; `prefix` goes before the command
     // (an X server wrapper). The exit code.
     int Shoot(const std::string& driver, const std::filesystem::path& out, const std::string& scene,
-              int frames, const std::string& prefix = "", const std::filesystem::path& pkg = {}) {
+              int frames, const std::string& prefix = "", const std::filesystem::path& pkg = {},
+              const std::string& more = "") {
         const std::string cmd =
             prefix + " env SDL_VIDEODRIVER=" + driver +
             " SDL_AUDIODRIVER=dummy FROGPET_LOG=off LSAN_OPTIONS=suppressions=" + FROGPET_LSAN_SUPPRESSIONS +
             " " + FROGPET_EXE + " --package '" + (pkg.empty() ? package.Path() : pkg).string() +
             "' --storage '" + storage.Path().string() + "' --scene " + scene + " --screenshot '" +
-            out.string() + "' --frames " + std::to_string(frames) + " > /dev/null 2>&1";
+            out.string() + "' --frames " + std::to_string(frames) + " " + more + " > /dev/null 2>&1";
         const int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -142,6 +143,22 @@ TEST_F(WindowScreenshot, TheHomeSceneIsDrawn) {
     ASSERT_TRUE(png.surface);
     EXPECT_EQ(png.Width(), 540);
     EXPECT_EQ(png.Height(), 960);
+}
+
+TEST_F(WindowScreenshot, AfterAScenarioTheFrameItLeftIsDrawn) {
+    const auto scenario = out.Write("look.jsonl", "{\"frames\": 4}\n{\"expect\": {\"frame\": 4}}\n");
+    const auto file = out.Path() / "after.png";
+    ASSERT_EQ(Shoot("offscreen", file, "scenes/test", 0, "", {}, "--scenario '" + scenario.string() + "'"),
+              0);
+    ExpectTestScene(Load(file));
+}
+
+TEST_F(WindowScreenshot, AScenarioThatFailsLeavesNoScreenshot) {
+    const auto scenario = out.Write("bad.jsonl", "{\"expect\": {\"frame\": 99}}\n");
+    const auto file = out.Path() / "after.png";
+    EXPECT_EQ(Shoot("offscreen", file, "scenes/test", 0, "", {}, "--scenario '" + scenario.string() + "'"),
+              1);
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST_F(WindowScreenshot, AFileThatCannotBeWrittenFails) {

@@ -41,13 +41,14 @@ constexpr std::string_view kSqliteHeader{"SQLite format 3\0", 16};
 // for this long before a save fails.
 constexpr int kBusyTimeoutMs = 2000;
 
-// Every save appends one page to the WAL. Growing the file makes each
-// flush carry the file's new size as well, about 1.8 flushes of a small
-// file in place per save; once the WAL has been checkpointed it is
-// overwritten from its start and a save costs about 1.2. Checkpointing
-// every 32 pages (128 KiB) reaches that early in a run, where SQLite's
-// 1000 pages are never reached in one; a checkpoint costs two more
-// flushes, spread over the 32 saves.
+// Every save appends one page to the WAL. While the file grows, each flush
+// carries its new size too: about two flushes of a small file written in
+// place per save. Once the WAL has been checkpointed it is overwritten from
+// its start and a save costs about 1.4 such flushes. Checkpointing every 32
+// pages (128 KiB) reaches that after 32 saves of a run, where SQLite's 1000
+// pages are never reached in one; a checkpoint costs two more flushes,
+// spread over the 32 saves. A run's first saves still grow the file: Close
+// removes it.
 constexpr int kWalCheckpointPages = 32;
 // A WAL that grew while a checkpoint was held off (another program
 // reading) is cut back to this size when it is next reused.
@@ -391,6 +392,28 @@ int DatabaseManager::AddItemToCage(const ItemModel& itemModel, int num) {
     }
     transaction.commit();
     return static_cast<int>(placed);
+}
+
+void DatabaseManager::RunInTransaction(const std::function<void()>& steps) {
+    SQLite::Database& db = DataConnection();
+    // A savepoint rather than BEGIN: outside a transaction it opens one,
+    // inside one it nests, so callers need not know whether they are inner.
+    db.exec("savepoint frogpet_steps");
+    auto undo = [&db] {
+        try {
+            db.exec("rollback to frogpet_steps");
+            db.exec("release frogpet_steps");
+        } catch (const std::exception& failure) {
+            Log::Error("cannot roll the player data back: {0}", failure.what());
+        }
+    };
+    try {
+        steps();
+        db.exec("release frogpet_steps");
+    } catch (...) {
+        undo();
+        throw;
+    }
 }
 
 void DatabaseManager::CopyDatabaseFile(const fs::path& toPath, std::string_view databaseName,

@@ -1,7 +1,10 @@
 // One frame drawn by the window's software renderer at 540 × 960:
-//   BM_DrawBusyFrame   a scene as busy as the game gets (the pond, the pet,
-//                      a swarm of insects, the tongue out, the home panel's
-//                      buttons and captions), textures already made;
+//   BM_DrawBusyFrame   a made-up scene as busy as the game gets (the pond,
+//                      the pet, a swarm of insects, the tongue out, a panel
+//                      of buttons and captions), textures already made;
+//   BM_DrawBusyGameFrame  the same from the game's own templates and
+//                      pictures (pond, clouds, hut, home panel, frog, twelve
+//                      insects, a tongue strip);
 //   BM_FirstHomeFrame  the home scene from the package, loaded and started,
 //                      drawn by a fresh drawer: every picture rasterised
 //                      and every caption rendered for the first time;
@@ -186,6 +189,14 @@ void BuildBusyScene(World& world, const std::filesystem::path& root) {
     hub.fontSize = 44;
 }
 
+void RegisterAll() {
+    RegisterEngineComponents();
+    RegisterHostComponents();
+    RegisterGameComponents();
+    RegisterPetComponents();
+    RegisterUiComponents();
+}
+
 void BM_DrawBusyFrame(benchmark::State& state) {
     Log::SetConsoleLevel("off");
     RegisterEngineComponents();
@@ -212,13 +223,73 @@ void BM_DrawBusyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawBusyFrame)->Unit(benchmark::kMillisecond);
 
+// The game's own pieces from the package: the pond with its clouds and hut,
+// the home panel, the frog, two of each insect and a tongue strip out.
+void BM_DrawBusyGameFrame(benchmark::State& state) {
+    Log::SetConsoleLevel("off");
+    RegisterAll();
+    Paths::SetPackageFolder(FROGPET_BUILT_PACKAGE);
+    const auto storage = std::filesystem::temp_directory_path() / "frogpet-sdl-bench-storage";
+    Paths::SetStorageFolder(storage);
+    Canvas c;
+    World world;
+    EngineServices services(world);
+    for (const char* t : {"Scene/CameraRig", "Scene/Background", "Scene/Clouds", "Scene/Room"})
+        Templates::Instantiate(world, t);
+    SceneObject& canvas = world.CreateObject("Canvas");
+    canvas.tag = UiRoot::kTag;
+    canvas.AddComponent<UiRoot>();
+    canvas.AddComponent<UiScaler>().match = 1;
+    Templates::Instantiate(world, "UI/HomePanel", &canvas);
+    if (SceneObject* frog = Templates::Instantiate(world, "Pet/Frog"))
+        frog->transform.localPosition = {0, -1.4f, 0};
+    int i = 0;
+    for (const char* icon : {"mosquito", "fly", "moth", "bee", "dragonfly", "firefly"}) {
+        for (int k = 0; k < 2; ++k, ++i) {
+            if (SceneObject* insect = Templates::Instantiate(world, std::string("Mosquito/") + icon))
+                insect->transform.localPosition = {-2.0f + 0.7f * static_cast<float>(i % 6),
+                                                   0.5f + static_cast<float>(i / 6), -1};
+        }
+    }
+    SceneObject& tongue = world.CreateObject("Tongue");
+    tongue.transform.localPosition = {-0.2f, -1.2f, -1};
+    auto& display = tongue.AddComponent<MeshDisplay>();
+    display.picture = Pictures::Load("Pet/tongue");
+    auto mesh = std::make_shared<Mesh>();
+    for (int v = 0; v <= 32; ++v) {
+        const float t = static_cast<float>(v) / 32;
+        const float x = -1.5f * t, y = 2.0f * t - 0.8f * t * t;
+        mesh->vertices.push_back({x - 0.04f, y, 0});
+        mesh->vertices.push_back({x + 0.04f, y, 0});
+        mesh->uv.push_back({0, t});
+        mesh->uv.push_back({1, t});
+        if (v < 32) {
+            const int a = 2 * v;
+            mesh->triangles.insert(mesh->triangles.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
+        }
+    }
+    display.mesh = mesh;
+    display.order = 5;
+    for (int f = 0; f < 30; ++f) world.Step(1 / 60.0f);
+    SceneDrawer drawer(c.renderer, c.fonts.get());
+    drawer.Draw(world);
+    for (auto _ : state) {
+        drawer.Draw(world);
+        SDL_RenderPresent(c.renderer);
+    }
+    const auto& n = drawer.LastCounts();
+    state.counters["pictures"] = n.pictures;
+    state.counters["images"] = n.images;
+    state.counters["labels"] = n.labels;
+    state.counters["meshes"] = n.meshes;
+    Pictures::ClearCache();
+    std::filesystem::remove_all(storage);
+}
+BENCHMARK(BM_DrawBusyGameFrame)->Unit(benchmark::kMillisecond);
+
 void BM_FirstHomeFrame(benchmark::State& state) {
     Log::SetConsoleLevel("off");
-    RegisterEngineComponents();
-    RegisterHostComponents();
-    RegisterGameComponents();
-    RegisterPetComponents();
-    RegisterUiComponents();
+    RegisterAll();
     Paths::SetPackageFolder(FROGPET_BUILT_PACKAGE);
     const auto storage = std::filesystem::temp_directory_path() / "frogpet-sdl-bench-storage";
     Paths::SetStorageFolder(storage);
@@ -245,11 +316,7 @@ BENCHMARK(BM_FirstHomeFrame)->Unit(benchmark::kMillisecond);
 
 void BM_StartToFirstFrame(benchmark::State& state) {
     Log::SetConsoleLevel("off");
-    RegisterEngineComponents();
-    RegisterHostComponents();
-    RegisterGameComponents();
-    RegisterPetComponents();
-    RegisterUiComponents();
+    RegisterAll();
     Paths::SetPackageFolder(FROGPET_BUILT_PACKAGE);
     const auto storage = std::filesystem::temp_directory_path() / "frogpet-sdl-bench-storage";
     Paths::SetStorageFolder(storage);

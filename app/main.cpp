@@ -21,6 +21,8 @@
 #include "engine/platform/Paths.hpp"
 #include "game/GameManager.hpp"
 #include "host/StandInHost.hpp"
+#include "ui/DebugConsole.hpp"
+#include "ui/HomePanelController.hpp"
 #ifdef FROGPET_HAS_WINDOW
 #include "app/WindowRunner.hpp"
 #endif
@@ -193,6 +195,18 @@ int main(int argc, char** argv) {
             hooks.stepFrame = [&run] { run.Step(); };
         }
         hooks.shouldClose = [&run] { return run.CloseRequested(); };
+        // Esc asks the game's own quit question; F1 or ` opens the console;
+        // G and I stand in for the host reporting coins (earned, for insects).
+        hooks.onQuitRequest = [&run] {
+            if (auto* home = run.GetWorld().FindComponent<fp::HomePanelController>()) home->ExitClick();
+        };
+        hooks.onConsole = [&run] {
+            if (auto* console = run.GetWorld().FindComponent<fp::DebugConsole>()) console->Toggle();
+        };
+        hooks.onKey = [&run](std::string_view key) {
+            if (key == "G") run.Deliver(R"({"cmd":"GetGold","value":10})");
+            if (key == "I") run.Deliver(R"({"cmd":"GetLastGold","value":30})");
+        };
         const int code = fp::RunWindow(run.GetWorld(), w, hooks);
         run.Stop();
         return code;

@@ -207,8 +207,6 @@ TEST(PackageAssets, EveryTemplatePictureAndClipTheCodeNamesIsPackaged) {
 TEST(PackageAssets, EverySoundTheCodeNamesIsPackaged) {
     const auto needs = CodeNeeds(true);
     ASSERT_FALSE(needs.empty());
-    // The sounds are synthesised by a build tool into assets/Audio.
-    if (!fs::is_directory(kAssets / "Audio")) GTEST_SKIP() << "this build makes no sounds (no assets/Audio)";
     const auto missing = Missing(needs);
     EXPECT_TRUE(missing.empty()) << "not in the package:" << Lines(missing);
 }

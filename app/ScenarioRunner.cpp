@@ -216,7 +216,7 @@ void ScenarioRunner::RunFrames(uint64_t n) {
         if (run_->CloseRequested()) break;
         run_->Step();
         ++frames_;
-        meter_.Tick(frames_, run_->GetWorld().GameTime());
+        meter_.Tick(frames_, earlierGameTime_ + run_->GetWorld().GameTime());
     }
     if (run_->CloseRequested() && !closedShown_) {
         closedShown_ = true;
@@ -307,6 +307,7 @@ bool ScenarioRunner::Execute(const ScenarioStep& step) {
         case K::Restart: {
             transcript_.Line("restart");
             if (WallClock::IsFrozen()) options_.clockStart = WallClock::Now();
+            earlierGameTime_ += run_->GetWorld().GameTime();
             // Seeded runs stay reproducible; an unseeded one draws afresh.
             run_->Stop();
             run_.reset();

@@ -76,7 +76,8 @@ private:
     RunTranscript transcript_;
     ProgressMeter meter_;
     std::unique_ptr<GameRun> run_;
-    uint64_t frames_ = 0;
+    uint64_t frames_ = 0;         // over all starts
+    double earlierGameTime_ = 0;  // seconds of game time of the starts before this one
     uint64_t expectations_ = 0;
     bool closedShown_ = false;
 };

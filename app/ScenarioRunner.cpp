@@ -306,7 +306,11 @@ bool ScenarioRunner::Execute(const ScenarioStep& step) {
         }
         case K::Restart: {
             transcript_.Line("restart");
-            if (WallClock::IsFrozen()) options_.clockStart = WallClock::Now();
+            // The clock goes on where it is: frozen there, or the system
+            // clock with the offset the scenario gave it.
+            const bool frozen = WallClock::IsFrozen();
+            if (frozen) options_.clockStart = WallClock::Now();
+            const auto offset = WallClock::Now() - std::chrono::system_clock::now();
             earlierGameTime_ += run_->GetWorld().GameTime();
             // Seeded runs stay reproducible; an unseeded one draws afresh.
             run_->Stop();
@@ -314,6 +318,7 @@ bool ScenarioRunner::Execute(const ScenarioStep& step) {
             closedShown_ = false;
             if (!StartGame())
                 return Fail(step, "the scene \"" + options_.scene + "\" could not be loaded again");
+            if (!frozen) WallClock::Advance(offset);
             return true;
         }
     }

@@ -178,6 +178,18 @@ TEST_F(Runs, WaitingForATargetRunsFramesUntilItShows) {
     EXPECT_EQ(waited.code, ScenarioRunner::kFailed);
 }
 
+TEST_F(Runs, OnTheSystemClockARestartKeepsTheMovedClock) {
+    auto o = Options();
+    o.clockStart.reset();
+    std::ostringstream out, err;
+    std::istringstream in("{\"clock\": \"+3d\"}\n{\"restart\": true}\n{\"frames\": 1}\n");
+    ScenarioRunner runner(o, out, err, false);
+    ASSERT_EQ(runner.Run(in), ScenarioRunner::kPassed) << out.str();
+    const auto ahead = WallClock::Now() - std::chrono::system_clock::now();
+    EXPECT_GT(ahead, std::chrono::hours(71));
+    EXPECT_LT(ahead, std::chrono::hours(73));
+}
+
 TEST_F(Runs, SecondsRunWholeFramesCoveringTheTime) {
     const Outcome o =
         Run("{\"seconds\": 0.1}\n{\"expect\": {\"frame\": 6}}\n{\"seconds\": 0.01}\n"

@@ -312,6 +312,31 @@ TEST_F(PetControllerTest, CheckChangesNothingAndFreeRemovesThePet) {
     EXPECT_EQ(Mediator::Instance()->CountRegistered(MessageMailbox::Pet), 0u);
 }
 
+// The throat sac sits under the mouth on the picture's left: while the
+// frog is mirrored (the way back of its swim, and the landing) it would
+// show behind the head, so no clip of that stretch shows it.
+TEST_F(PetControllerTest, TheThroatSacNeverShowsBehindTheHeadOfTheMirroredFrog) {
+    StartGame();
+    AdoptPet(6, 0, 3);
+    LoadPet();
+    auto* picture = body->GetComponent<PictureRenderer>();
+    const SceneObject* sac = body->FindChild("Sac");
+    ASSERT_NE(sac, nullptr);
+    Send("Action", "Swim");
+    ASSERT_EQ(states->GetState(), States::Form5SwimStart);
+    int mirroredFrames = 0;
+    for (int i = 0; i < 60 * 12 && states->GetState() != pet->idleState; ++i) {
+        Frame();
+        if (!picture->flipX) continue;
+        ++mirroredFrames;
+        EXPECT_FALSE(sac->ActiveSelf()) << "frame " << i << " in " << StateName(*states->GetState());
+    }
+    EXPECT_GT(mirroredFrames, 60);  // the way back and the landing
+    EXPECT_EQ(states->GetState(), pet->idleState);
+    Run(0.1f);
+    EXPECT_TRUE(sac->ActiveSelf());  // back on its seat, facing left again
+}
+
 // --- taps ---
 
 TEST_F(PetControllerTest, ATapWhileNotIdleDoesNothing) {

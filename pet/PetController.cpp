@@ -402,7 +402,9 @@ Routine PetController::TongueAnimation() {
         co_await NextFrame{};
     }
     // Back in a straight line from where the push left it down to the floor.
-    const float pushed = tongue ? tongue->endRatio : BezierMesh::kMinEndRatio;
+    // The strip is looked up afresh: frames have passed since it was shot.
+    const BezierMesh* pushedOut = bezierMesh.Get();
+    const float pushed = pushedOut ? pushedOut->endRatio : BezierMesh::kMinEndRatio;
     while (pullTime > 0) {
         if (BezierMesh* t = bezierMesh.Get()) {
             t->endRatio = BezierMesh::kMinEndRatio +

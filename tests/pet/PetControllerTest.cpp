@@ -92,6 +92,20 @@ TEST_F(PetControllerTest, ALevelWithoutNextLevelShowsAFullBar) {
     EXPECT_FLOAT_EQ(pet->progressBar->value, 1.0f);
 }
 
+TEST_F(PetControllerTest, ReachingTheLastLevelWhileTheBarStillMovesEndsOnAFullBar) {
+    StartGame();
+    AdoptPet(24, 0, 3);
+    LoadPet();
+    gm->ownedPetModel->exp = 500;  // a feeding: the bar sets off towards 500 / 540 over 1 s
+    Send("LevelUp");
+    Run(0.3f);
+    gm->ownedPetModel->level = 25;  // and the next one reaches the last level
+    gm->ownedPetModel->exp = 0;
+    Send("LevelUp");
+    Run(1.5f);
+    EXPECT_FLOAT_EQ(pet->progressBar->value, 1.0f);
+}
+
 TEST_F(PetControllerTest, AScalingBelowATenthIsUsedAsATenth) {
     EditGameData("update FormModel set scaling = 0.05 where id = 5");
     StartGame();

@@ -10,13 +10,14 @@ function(expect_in text fragment what)
   endif()
 endfunction()
 
-# No storage option on a fresh machine: the user's data folder, created.
+# No option at all on a fresh machine without a display: headless, the
+# user's data folder, created.
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME --unset=FROGPET_STORAGE HOME=${WORK}/home FROGPET_LOG=off
-    ${FROGPET} --headless --frames 5
+  COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME --unset=FROGPET_STORAGE --unset=DISPLAY
+    --unset=WAYLAND_DISPLAY --unset=SDL_VIDEODRIVER HOME=${WORK}/home FROGPET_LOG=off ${FROGPET}
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "frogpet --headless ended with ${rc}: ${out}${err}")
+  message(FATAL_ERROR "frogpet ended with ${rc}: ${out}${err}")
 endif()
 expect_in("${out}" "frogpet: player file: ${WORK}/home/.local/share/frogpet/data.sqlite\n" "fresh start")
 if(NOT IS_DIRECTORY ${WORK}/home/.local/share/frogpet)

@@ -18,6 +18,7 @@
 #include "host/Register.hpp"
 #include "host/StandInHost.hpp"
 #include "pet/Register.hpp"
+#include "scene/Register.hpp"
 #include "ui/Register.hpp"
 
 namespace fp {
@@ -50,6 +51,7 @@ void RegisterComponentsOnce() {
         RegisterGameComponents();
         RegisterPetComponents();
         RegisterUiComponents();
+        RegisterSceneComponents();
     });
 }
 
@@ -145,8 +147,9 @@ void GameRun::Stop() {
     host_.reset();
     services_.reset();
     world_.reset();
-    // The next run opens the files afresh, perhaps in another folder.
-    DatabaseManager::ResetForTests();
+    // Both files closed: SQLite folds the journal in and removes -wal/-shm;
+    // the next run opens them afresh, perhaps in another folder.
+    DatabaseManager::Close();
 }
 
 void GameRun::Deliver(std::string hostText) {

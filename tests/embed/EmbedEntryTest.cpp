@@ -361,8 +361,9 @@ TEST_F(EmbedEntryTest, StopFromAnotherThreadWaitsForTheFrameAndEndsTheSteps) {
     ASSERT_EQ(Start(&host_), FROGPET_OK);
     std::atomic<int> lastCode{-1};
     std::thread stepper([&] {
+        // Busy while the stop holds the game, then not running.
         int code = FROGPET_OK;
-        while (code == FROGPET_OK) code = frogpet_step(1);
+        while (code == FROGPET_OK || code == FROGPET_BUSY) code = frogpet_step(1);
         lastCode = code;
     });
     while (!inFrame) std::this_thread::yield();

@@ -86,8 +86,8 @@ int EmbeddedGame::Start(const StartOptions& options, std::unique_ptr<HostLink> l
         StopLocked();
         return FROGPET_START_FAILED;
     }
-    Log::Info("frogpet: started, storage " + options.storage.string() + ", " +
-              std::to_string(options.frameRate) + " frames per second");
+    Log::Info("frogpet: started, storage {}, {:g} frames per second", options.storage.string(),
+              options.frameRate);
     FinishCall();
     return FROGPET_OK;
 }
@@ -155,11 +155,15 @@ int EmbeddedGame::Stop() {
         return FROGPET_NOT_RUNNING;
     }
     StopLocked();
+    Log::Info("frogpet: stopped");
     return FROGPET_OK;
 }
 
 void EmbeddedGame::FinishCall() {
-    if (stopRequested_ && Running()) StopLocked();
+    if (stopRequested_ && Running()) {
+        StopLocked();
+        Log::Info("frogpet: stopped");
+    }
 }
 
 void EmbeddedGame::StopLocked() {
@@ -179,7 +183,6 @@ void EmbeddedGame::StopLocked() {
     // another thread may still hold the run object, never the link.
     link_.reset();
     stopRequested_ = false;
-    Log::Info("frogpet: stopped");
 }
 
 }  // namespace fp

@@ -11,7 +11,8 @@
  *
  * The host steps the game itself: the game runs its frames on the thread
  * that calls frogpet_step, and every command the game sends reaches the host
- * on that thread, from inside frogpet_step. A host text given to
+ * on that thread, from inside frogpet_step. Start, steps and stop may come
+ * from different threads (start on one, frames on another), one at a time. A host text given to
  * frogpet_app_msg is queued and handed to the game at the start of the next
  * frame, in the order received; the game drops a text that is not a JSON
  * object of text values or not valid UTF-8, writing the reader's error line.

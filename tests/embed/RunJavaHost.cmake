@@ -90,6 +90,12 @@ string(FIND "${log}" "] [info] GetDeviceInfo sn=|${serial}|\n" at)
 if(at LESS 0)
   fail("the serial did not arrive byte for byte")
 endif()
+# Java to the game through the link: the activity's own text form, logged by
+# the bridge at each send.
+string(FIND "${log}" "] [info] 宿主活动 🐸\n" at)
+if(at LESS 0)
+  fail("the activity's text form did not arrive byte for byte")
+endif()
 
 # With the home panel in the scene the game asks for the coins, and the host's
 # answer is credited to the serial's coin record.

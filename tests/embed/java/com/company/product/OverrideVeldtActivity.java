@@ -79,6 +79,8 @@ public class OverrideVeldtActivity {
         }
     }
 
+    // Logged by the game at each send: Chinese and a character beyond the
+    // Basic Multilingual Plane on their way from Java to the game.
     @Override
     public String toString() {
         return "宿主活动 🐸";

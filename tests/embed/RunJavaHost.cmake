@@ -97,6 +97,13 @@ if(at LESS 0)
   fail("the activity's text form did not arrive byte for byte")
 endif()
 
+# The second game's host threw in VeldtMsg: the failure is logged, the game
+# went on (the Java host checked its codes).
+string(FIND "${log}" "] [info] 【veldt】发送数据给安卓失败 err = java.lang.IllegalStateException: 宿主拒绝\n" at)
+if(at LESS 0)
+  fail("the host's exception was not logged as a failed send")
+endif()
+
 # With the home panel in the scene the game asks for the coins, and the host's
 # answer is credited to the serial's coin record.
 file(READ "${SCENE}" scene_text)

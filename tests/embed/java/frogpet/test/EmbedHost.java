@@ -134,6 +134,19 @@ public final class EmbedHost {
             expectCode(FrogpetGame.OK, host.answerCodes.get(i), "answer " + host.answers.get(i));
         }
 
+        // A second game in the same VM, whose host fails every command: the
+        // game logs each failure and goes on, and no exception reaches Java.
+        OverrideVeldtActivity.instance = new OverrideVeldtActivity(serial, gold, 0) {
+            @Override
+            public void VeldtMsg(String msg) {
+                throw new IllegalStateException("宿主拒绝");
+            }
+        };
+        expectCode(FrogpetGame.OK, FrogpetGame.start(storage + "-second", packageFolder, FRAME_RATE),
+            "a second game in the same VM");
+        expectCode(FrogpetGame.OK, FrogpetGame.step(3), "steps while the host throws");
+        expectCode(FrogpetGame.OK, FrogpetGame.stop(), "stop of the second game");
+
         try (Writer w = new OutputStreamWriter(new FileOutputStream(deliveredFile), StandardCharsets.UTF_8)) {
             for (String text : host.delivered) w.write(text + "\n");
             w.write("commands:");

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "embed/frogpet.h"
 #include "engine/platform/Log.hpp"
@@ -21,8 +22,8 @@ namespace {
 // like any other invalid UTF-8 instead of being altered here.
 std::string Utf8(JNIEnv* env, jstring text) {
     const jsize length = env->GetStringLength(text);
-    std::u16string units(static_cast<size_t>(length), u'\0');
-    env->GetStringRegion(text, 0, length, reinterpret_cast<jchar*>(units.data()));
+    std::vector<jchar> units(static_cast<size_t>(length));
+    env->GetStringRegion(text, 0, length, units.data());
     std::string out;
     out.reserve(units.size() * 3);
     for (size_t i = 0; i < units.size(); ++i) {

@@ -110,7 +110,8 @@ file(READ "${SCENE}" scene_text)
 execute_process(COMMAND "${FROGPET}" status --storage "${WORK}/storage" --serial "${serial}"
   RESULT_VARIABLE status_rc OUTPUT_VARIABLE status ERROR_VARIABLE status_err)
 file(WRITE "${WORK}/status.json" "${status}")
-if(scene_text MATCHES "\"HomePanelController\"")
+# The panel is in the scene itself or made from its template.
+if(scene_text MATCHES "\"HomePanelController\"|\"UI/HomePanel\"")
   if(NOT commands STREQUAL "commands: GetDeviceInfo GetGold GetLastGold")
     fail("the host received ${commands}")
   endif()

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
@@ -371,6 +372,78 @@ TEST_F(EmbedEntryTest, StopFromAnotherThreadWaitsForTheFrameAndEndsTheSteps) {
     stepper.join();
     EXPECT_EQ(lastCode.load(), FROGPET_NOT_RUNNING);
     EXPECT_EQ(host_.commands.size(), 1u);
+}
+
+// The same call from two threads at once: one does it, the other is told.
+struct RaceCase {
+    const char* name;
+    bool running;  // the game runs before the race
+    int (*call)();
+    int loser;  // the code of the call that comes second
+};
+
+class EmbedRaceTest : public EmbedEntryTest, public ::testing::WithParamInterface<RaceCase> {};
+
+TEST_P(EmbedRaceTest, OneCallWinsAndTheOtherSaysWhy) {
+    const RaceCase& c = GetParam();
+    if (c.running) {
+        ASSERT_EQ(Start(&host_), FROGPET_OK);
+    }
+    for (int round = 0; round < 10; ++round) {
+        std::atomic<bool> go{false};
+        int codes[2] = {-1, -1};
+        std::thread first([&] {
+            while (!go) std::this_thread::yield();
+            codes[0] = c.call();
+        });
+        std::thread second([&] {
+            while (!go) std::this_thread::yield();
+            codes[1] = c.call();
+        });
+        go = true;
+        first.join();
+        second.join();
+        EXPECT_EQ(std::min(codes[0], codes[1]), FROGPET_OK) << "round " << round;
+        EXPECT_EQ(std::max(codes[0], codes[1]), c.loser) << "round " << round;
+        // Back to the state before the race.
+        if (c.running) {
+            ASSERT_EQ(Start(&host_), FROGPET_OK);
+        } else {
+            ASSERT_EQ(frogpet_stop(), FROGPET_OK);
+        }
+    }
+}
+
+// No frame runs during the race, so nothing is sent or saved.
+int StartInTemp() {
+    const fs::path storage = fs::temp_directory_path() / ("frogpet-embed-race-" + std::to_string(::getpid()));
+    return frogpet_start(storage.c_str(), FROGPET_TEST_PACKAGE, 30, nullptr, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, EmbedRaceTest,
+                         ::testing::Values(RaceCase{"Start", false, &StartInTemp, FROGPET_ALREADY_RUNNING},
+                                           RaceCase{"Stop", true, &frogpet_stop, FROGPET_NOT_RUNNING}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(EmbedEntryTest, TextsRacingAStopAreQueuedOrRefused) {
+    ASSERT_EQ(Start(&host_), FROGPET_OK);
+    std::atomic<bool> done{false};
+    std::atomic<int> other{0};
+    std::vector<std::thread> senders;
+    for (int t = 0; t < 3; ++t) {
+        senders.emplace_back([&] {
+            while (!done) {
+                const int code = Deliver(R"({"cmd":"Note"})");
+                if (code != FROGPET_OK && code != FROGPET_NOT_RUNNING) ++other;
+            }
+        });
+    }
+    for (int f = 0; f < 5; ++f) EXPECT_EQ(frogpet_step(1), FROGPET_OK);
+    EXPECT_EQ(frogpet_stop(), FROGPET_OK);
+    EXPECT_EQ(Deliver(R"({"cmd":"Note"})"), FROGPET_NOT_RUNNING);
+    done = true;
+    for (auto& s : senders) s.join();
+    EXPECT_EQ(other.load(), 0);
 }
 
 TEST(EmbedResultNameTest, NamesEveryCode) {

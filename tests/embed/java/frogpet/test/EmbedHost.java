@@ -67,7 +67,8 @@ public final class EmbedHost {
             "start without a storage folder");
         expectCode(FrogpetGame.BAD_ARGUMENT, FrogpetGame.start(storage, packageFolder, 0),
             "start at 0 frames per second");
-        expectCode(FrogpetGame.START_FAILED, FrogpetGame.start(storage, storage + "/no-package", FRAME_RATE),
+        expectCode(FrogpetGame.START_FAILED,
+            FrogpetGame.start(storage + "-failed", storage + "/no-package", FRAME_RATE),
             "start on a folder without the game's package");
 
         OverrideVeldtActivity host = new OverrideVeldtActivity(serial, gold, 0);

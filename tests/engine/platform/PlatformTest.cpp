@@ -1,7 +1,11 @@
 // Storage, settings, the wall clock, the package reader and the log.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "engine/platform/Clock.hpp"
 #include "engine/platform/Device.hpp"
@@ -100,6 +104,25 @@ TEST(LogTest, LinesAreKeptExactlyWithLevels) {
     EXPECT_EQ(lines[1].level, LogLevel::Error);
     EXPECT_EQ(lines[2].text, "debug 1 two");
     EXPECT_EQ(lines[2].level, LogLevel::Debug);
+}
+
+// A game on one thread makes and drops its sinks (a console, a transcript)
+// while another thread writes lines: every line reaches the sink that is
+// there all along, and the list never changes under a writer.
+TEST(LogTest, SinksComeAndGoWhileAnotherThreadWrites) {
+    LogCapture steady;
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 20000; ++i) Log::Debug("line {}", i);
+        done = true;
+    });
+    while (!done) {
+        std::vector<std::unique_ptr<LogCapture>> passing;
+        for (int i = 0; i < 64; ++i) passing.push_back(std::make_unique<LogCapture>());
+    }
+    writer.join();
+    EXPECT_EQ(steady.Count("line 19999"), 1u);
+    EXPECT_EQ(steady.Lines().size(), 20000u);
 }
 
 }  // namespace

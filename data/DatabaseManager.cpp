@@ -1,11 +1,18 @@
 #include "data/DatabaseManager.hpp"
 
+#include <sqlite3.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <stdexcept>
 #include <system_error>
 
+#include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 
@@ -34,6 +41,55 @@ constexpr std::string_view kSqliteHeader{"SQLite format 3\0", 16};
 // for this long before a save fails.
 constexpr int kBusyTimeoutMs = 2000;
 
+// Every save appends one page to the WAL. While the file grows, each flush
+// carries its new size too: about two flushes of a small file written in
+// place per save. Once the WAL has been checkpointed it is overwritten from
+// its start and a save costs about 1.4 such flushes. Checkpointing every 32
+// pages (128 KiB) reaches that after 32 saves of a run, where SQLite's 1000
+// pages are never reached in one; a checkpoint costs two more flushes,
+// spread over the 32 saves. A run's first saves still grow the file: Close
+// removes it.
+constexpr int kWalCheckpointPages = 32;
+// A WAL that grew while a checkpoint was held off (another program
+// reading) is cut back to this size when it is next reused.
+constexpr int kWalSizeLimitBytes = 1 << 20;
+
+// One error line, and the same text to the caller.
+[[noreturn]] void Refuse(const std::string& why) {
+    Log::Error("{0}", why);
+    throw std::runtime_error(why);
+}
+
+std::string ErrorText(int error) {
+    return std::system_category().message(error);
+}
+
+// Why a folder could not be made: a part of its path that is a file, else
+// the system's reason.
+std::string CreateFailure(const fs::path& folder, const std::error_code& ec) {
+    for (fs::path p = folder; !p.empty(); p = p.parent_path()) {
+        std::error_code statError;
+        const fs::file_status status = fs::status(p, statError);
+        if (fs::exists(status)) {
+            if (!fs::is_directory(status)) return p.string() + " is a file, not a folder";
+            break;
+        }
+        if (p == p.parent_path()) break;
+    }
+    return ec ? ec.message() : "it is not a folder";
+}
+
+// The names an install writes before its rename: the checked copy and the
+// temporary file it is written through (".tmp" + the writer's process id).
+bool IsInstallLeftover(const std::string& name) {
+    const std::string incoming = std::string(DatabaseManager::excelDatabaseName) + ".incoming";
+    if (name == incoming) return true;
+    const std::string temporary = incoming + ".tmp";
+    if (name.size() <= temporary.size() || name.compare(0, temporary.size(), temporary) != 0) return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(temporary.size()), name.end(),
+                       [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
 // The first serial-less row: NULL from before serials, or empty.
 template <Record T>
 std::optional<T> FirstWithoutSerial(SQLite::Database& db) {
@@ -54,8 +110,10 @@ DatabaseManager& DatabaseManager::Instance() {
     return *created.release();
 }
 
-void DatabaseManager::ResetForTests() {
+void DatabaseManager::Close() {
     std::lock_guard<std::mutex> lock(padlock);
+    // The last connection to a WAL file checkpoints it and removes "-wal"
+    // and "-shm" as it closes.
     delete instance.exchange(nullptr, std::memory_order_acq_rel);
 }
 
@@ -73,9 +131,13 @@ DatabaseManager::~DatabaseManager() = default;
 
 DatabaseManager::DatabaseManager() {
     Log::Info("DatabaseManager");
-    const fs::path folder = Paths::StorageFolder();
+    const fs::path folder = WritableStorageFolder();
     const fs::path excelPath = folder / excelDatabaseName;
     const fs::path dataPath = folder / dataDatabaseName;
+    // Before anything is installed: a player file that cannot be saved
+    // stops the start with every file as it was.
+    RequireWritablePlayerFiles(dataPath);
+    RemoveInstallLeftovers(folder);
 
     std::error_code ec;
     if (!fs::exists(excelPath, ec)) {
@@ -137,11 +199,76 @@ DatabaseManager::DatabaseManager() {
     Log::Info("Finnaly Path: {0}", excelPath.string());
 }
 
+fs::path DatabaseManager::WritableStorageFolder() {
+    const fs::path folder = Paths::StorageFolder();  // made on the way if it can be
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        fs::create_directories(folder, ec);  // once more, for the reason
+        if (!fs::is_directory(folder)) {
+            Refuse("the storage folder " + folder.string() +
+                   " cannot be created: " + CreateFailure(folder, ec));
+        }
+    }
+    // The journal files beside the player file are created on every start,
+    // so a folder that cannot be written cannot hold a save.
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        const int error = errno;
+        Refuse("the storage folder " + folder.string() + " cannot be written (" + ErrorText(error) +
+               "): the player data is left as it is and nothing can be saved");
+    }
+    return folder;
+}
+
+void DatabaseManager::RequireWritablePlayerFiles(const fs::path& dataPath) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const fs::path file = dataPath.string() + suffix;
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(file, ec))) continue;
+        if (::access(file.c_str(), R_OK | W_OK) != 0) {
+            const int error = errno;
+            Refuse("the player data file " + file.string() + " cannot be written (" + ErrorText(error) +
+                   "): it is left as it is and nothing can be saved");
+        }
+    }
+}
+
+void DatabaseManager::RemoveInstallLeftovers(const fs::path& folder) {
+    std::vector<fs::path> leftovers;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (IsInstallLeftover(it->path().filename().string()) && !it->is_directory(typeError)) {
+            leftovers.push_back(it->path());
+        }
+    }
+    for (const fs::path& leftover : leftovers) {
+        std::error_code removeError;
+        if (fs::remove(leftover, removeError)) {
+            Log::Info("removed {0}, left by an install that was cut short", leftover.string());
+        } else if (removeError) {
+            Log::Error("cannot remove {0}, left by an install that was cut short: {1}", leftover.string(),
+                       removeError.message());
+        }
+    }
+}
+
 std::unique_ptr<SQLite::Database> DatabaseManager::OpenPlayerData(const fs::path& path) {
     // The busy timeout first: a lock held by another program for a moment is
     // waited for, not taken for a broken file.
-    auto db = std::make_unique<SQLite::Database>(path.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
-                                                 kBusyTimeoutMs);
+    std::unique_ptr<SQLite::Database> db;
+    try {
+        db = std::make_unique<SQLite::Database>(path.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
+                                                kBusyTimeoutMs);
+    } catch (const std::exception& failure) {
+        Refuse("the player data file " + path.string() + " cannot be opened: " + failure.what());
+    }
+    // SQLite quietly opens a file it may not write read-only; nothing has
+    // been read yet, so no journal file has been made beside it.
+    if (sqlite3_db_readonly(db->getHandle(), "main") == 1) {
+        db.reset();
+        Refuse("the player data file " + path.string() +
+               " cannot be written: it is left as it is and nothing can be saved");
+    }
     // Reading the schema is the first access that looks at the file's
     // bytes; it writes nothing, so a file that is not a database is left
     // exactly as it was found.
@@ -149,6 +276,11 @@ std::unique_ptr<SQLite::Database> DatabaseManager::OpenPlayerData(const fs::path
         SQLite::Statement probe(*db, "select count(*) from sqlite_master");
         probe.executeStep();
     } catch (const std::exception& failure) {
+        const auto* sqliteFailure = dynamic_cast<const SQLite::Exception*>(&failure);
+        const int code = sqliteFailure ? (sqliteFailure->getErrorCode() & 0xff) : SQLITE_ERROR;
+        if (code != SQLITE_NOTADB && code != SQLITE_CORRUPT) {
+            Refuse("the player data file " + path.string() + " cannot be opened: " + failure.what());
+        }
         Log::Error("{0} cannot be read as a database and is left untouched: {1}", path.string(),
                    failure.what());
         throw std::runtime_error("player data file " + path.string() +
@@ -159,6 +291,8 @@ std::unique_ptr<SQLite::Database> DatabaseManager::OpenPlayerData(const fs::path
     const std::string mode = db->execAndGet("pragma journal_mode=wal").getString();
     if (mode != "wal") Log::Error("{0} stays in journal mode {1}", path.string(), mode);
     db->exec("pragma synchronous=full");
+    db->exec("pragma wal_autocheckpoint=" + std::to_string(kWalCheckpointPages));
+    db->exec("pragma journal_size_limit=" + std::to_string(kWalSizeLimitBytes));
     return db;
 }
 
@@ -258,6 +392,28 @@ int DatabaseManager::AddItemToCage(const ItemModel& itemModel, int num) {
     }
     transaction.commit();
     return static_cast<int>(placed);
+}
+
+void DatabaseManager::RunInTransaction(const std::function<void()>& steps) {
+    SQLite::Database& db = DataConnection();
+    // A savepoint rather than BEGIN: outside a transaction it opens one,
+    // inside one it nests, so callers need not know whether they are inner.
+    db.exec("savepoint frogpet_steps");
+    auto undo = [&db] {
+        try {
+            db.exec("rollback to frogpet_steps");
+            db.exec("release frogpet_steps");
+        } catch (const std::exception& failure) {
+            Log::Error("cannot roll the player data back: {0}", failure.what());
+        }
+    };
+    try {
+        steps();
+        db.exec("release frogpet_steps");
+    } catch (...) {
+        undo();
+        throw;
+    }
 }
 
 void DatabaseManager::CopyDatabaseFile(const fs::path& toPath, std::string_view databaseName,

@@ -11,10 +11,16 @@
 // that older installation to the current serial.
 //
 // Failures: a construction that throws leaves no manager behind, and the
-// next Instance call tries again. It throws when no usable game-data file
-// remains, or when "data.sqlite" is not a database (that file is left
-// untouched). A packaged file that cannot be read never overwrites the
-// installed one and leaves no partial file.
+// next Instance call tries again. It throws, after one error line naming
+// the path and the cause, when the storage folder cannot be created or
+// written, when "data.sqlite" (or its "-wal" / "-shm") cannot be written,
+// when no usable game-data file remains, or when "data.sqlite" is not a
+// database. The player's files are left untouched in every such case: the
+// game then runs without player data rather than accept saves that would
+// be lost. A packaged file that cannot be read never overwrites the
+// installed one and leaves no partial file; the temporary files of an
+// install cut short ("excel.sqlite.incoming", "excel.sqlite.incoming.tmp"
+// + digits) are removed by the next construction before it installs.
 //
 // The current serial comes from the source the game layer installs. While
 // none is installed, or it answers none (the host has not told the serial
@@ -26,7 +32,9 @@
 // Durability: the player file runs in WAL journal mode with synchronous
 // FULL, so every save is on disk when the call returns (one flush of the
 // journal per transaction). Saves since the last checkpoint live in
-// "data.sqlite-wal" beside it: a copy of the player's data takes all three
+// "data.sqlite-wal" beside it until Close folds them into "data.sqlite" and
+// removes "-wal" and "-shm"; after a killed run the next open replays them.
+// A copy of the player's data taken while the game runs takes all three
 // files. The game never deletes or replaces the player file.
 //
 // Main thread only, apart from the creation of the manager, which is locked.
@@ -62,9 +70,15 @@ public:
     // The manager, constructed by the first call; a construction failure
     // reaches the caller and the next call tries again.
     static DatabaseManager& Instance();
-    // Drops the manager and closes both files, so that the next Instance
-    // call constructs afresh (tests give every case its own storage folder).
-    static void ResetForTests();
+    // Closes both files: SQLite folds the journal into "data.sqlite" and
+    // removes "data.sqlite-wal" and "-shm". Every clean exit calls it after
+    // the last use of the data. Does nothing when nothing is open, so a
+    // second call is harmless; the next Instance call opens afresh. The
+    // manager and its connections are gone afterwards: no reference taken
+    // from them may be used. Main thread only, like every use.
+    static void Close();
+    // The same as Close (tests give every case its own storage folder).
+    static void ResetForTests() { Close(); }
 
     // Installed by the game layer: answers the current user serial, or none
     // while it is unknown. Null removes the source. The source must not call
@@ -115,6 +129,13 @@ public:
     // num <= 0, stack_num <= 0 or an absent serial.
     int AddItemToCage(const ItemModel& itemModel, int num);
 
+    // Runs `steps` so that the player-file writes they make land together:
+    // all of them once it returns, none when it throws (the failure goes on
+    // to the caller after the rollback). Inside another such call it is a
+    // savepoint of that one, so an inner failure undoes only its own writes.
+    // Memory the steps changed is the caller's to restore.
+    void RunInTransaction(const std::function<void()>& steps);
+
     // Writes the packaged file "assets/" + databaseName to toPath, always
     // replacing what is there (overwrite has no effect): the bytes go to a
     // temporary file that is flushed and renamed over toPath, so toPath
@@ -133,6 +154,14 @@ public:
 
 private:
     DatabaseManager();
+    // The storage folder, created if missing; throws after an error line
+    // when it cannot be created or written.
+    static std::filesystem::path WritableStorageFolder();
+    // Throws after an error line when the player file or its journal files
+    // exist and cannot be read and written.
+    static void RequireWritablePlayerFiles(const std::filesystem::path& dataPath);
+    // Removes what an install cut short left in the folder.
+    static void RemoveInstallLeftovers(const std::filesystem::path& folder);
     static std::unique_ptr<SQLite::Database> OpenPlayerData(const std::filesystem::path& path);
     // The current serial, after running a hand-over that waited for one.
     std::optional<std::string> SerialForQuery();

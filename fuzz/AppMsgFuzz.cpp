@@ -19,12 +19,12 @@
 
 #include "engine/core/World.hpp"
 #include "engine/platform/Log.hpp"
+#include "engine/platform/LogCapture.hpp"
 #include "fuzz/FuzzCheck.hpp"
 #include "host/AppProxyManager.hpp"
 #include "host/HostCommand.hpp"
 #include "host/Mediator.hpp"
 #include "host/MessageMailbox.hpp"
-#include "tests/support/LogCapture.hpp"
 
 namespace {
 

@@ -31,6 +31,19 @@ bool Assets::IsSafePath(std::string_view resourcePath) {
     return Paths::Confine(Root(), resourcePath).has_value();
 }
 
+std::optional<std::string> Assets::RootProblem() {
+    const fs::path root = Root();
+    std::error_code ec;
+    if (fs::is_directory(root, ec)) return std::nullopt;
+    if (fs::exists(root, ec)) return "the asset folder " + root.string() + " is not a folder";
+    const fs::path holder = root.parent_path();
+    if (!holder.empty() && !fs::is_directory(holder, ec)) {
+        return "the package folder " + holder.string() + " does not exist (searched " + root.string() + ")";
+    }
+    return "the package folder " + (holder.empty() ? fs::path(".") : holder).string() + " has no " +
+           root.filename().string() + "/ folder (searched " + root.string() + ")";
+}
+
 std::optional<fs::path> Assets::Resolve(std::string_view resourcePath,
                                         std::initializer_list<std::string_view> extensions) {
     for (std::string_view ext : extensions) {

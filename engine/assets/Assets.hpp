@@ -26,6 +26,9 @@ public:
     static std::optional<std::string> ReadText(std::string_view resourcePath, std::string_view extension);
     // True when the path stays inside the root (no log line).
     static bool IsSafePath(std::string_view resourcePath);
+    // None while the root is a folder; otherwise what is wrong, naming the
+    // folder searched and what it lacks (a wrong package folder).
+    static std::optional<std::string> RootProblem();
 };
 
 }  // namespace fp

@@ -188,7 +188,11 @@ bool Templates::Exists(std::string_view path) {
 bool Templates::LoadScene(World& world, std::string_view path) {
     const auto node = LoadJson(path);
     if (!node) {
-        Log::Error("no scene {}", std::string(path));
+        if (const auto problem = Assets::RootProblem()) {
+            Log::Error("no scene {}: {}", std::string(path), *problem);
+        } else {
+            Log::Error("no scene {}", std::string(path));
+        }
         return false;
     }
     return LoadSceneJson(world, *node, path);

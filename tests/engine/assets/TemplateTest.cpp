@@ -12,6 +12,7 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/World.hpp"
+#include "engine/platform/Paths.hpp"
 #include "tests/support/LogCapture.hpp"
 #include "tests/support/TempFolder.hpp"
 
@@ -201,6 +202,55 @@ TEST_F(TemplateTest, LinkLeadingOutOfTheRootIsRefused) {
     EXPECT_EQ(Templates::Instantiate(world, "Escape/Secret"), nullptr);
     EXPECT_TRUE(log.ContainsPart("asset path refused"));
 }
+
+// A scene looked for under a wrong package folder: the error says which
+// folder was searched and what it lacks.
+enum class PackageLayout { NoAssetsFolder, MissingPackage, AssetsIsAFile, SceneMissing };
+
+struct PackageCase {
+    const char* name;
+    PackageLayout layout;
+};
+
+class WrongPackage : public TemplateTest, public testing::WithParamInterface<PackageCase> {};
+
+TEST_P(WrongPackage, SaysWhatTheSearchedFolderLacks) {
+    Assets::ResetRoot();  // the package folder's assets/, as the game has it
+    const std::filesystem::path package = folder.Path() / "package";
+    const std::string assets = (package / "assets").string();
+    std::string expected;
+    switch (GetParam().layout) {
+        case PackageLayout::NoAssetsFolder:
+            folder.Write("package/README", "no assets here");
+            expected =
+                "the package folder " + package.string() + " has no assets/ folder (searched " + assets + ")";
+            break;
+        case PackageLayout::MissingPackage:
+            expected = "the package folder " + package.string() + " does not exist (searched " + assets + ")";
+            break;
+        case PackageLayout::AssetsIsAFile:
+            folder.Write("package/assets", "a file");
+            expected = "the asset folder " + assets + " is not a folder";
+            break;
+        case PackageLayout::SceneMissing:
+            folder.Write("package/assets/scenes/other.json", R"({ "objects": [] })");
+            break;
+    }
+    Paths::SetPackageFolder(package);
+    LogCapture log;
+    EXPECT_FALSE(Templates::LoadScene(world, "scenes/home"));
+    EXPECT_TRUE(log.Contains(expected.empty() ? "no scene scenes/home" : "no scene scenes/home: " + expected))
+        << (log.Texts().empty() ? "" : log.Texts().back());
+    EXPECT_TRUE(log.HasError());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, WrongPackage,
+    testing::Values(PackageCase{"NoAssetsFolder", PackageLayout::NoAssetsFolder},
+                    PackageCase{"MissingPackage", PackageLayout::MissingPackage},
+                    PackageCase{"AssetsIsAFile", PackageLayout::AssetsIsAFile},
+                    PackageCase{"SceneMissingFromSoundAssets", PackageLayout::SceneMissing}),
+    [](const testing::TestParamInfo<PackageCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace fp

@@ -1,4 +1,4 @@
-#include "tests/support/LogCapture.hpp"
+#include "engine/platform/LogCapture.hpp"
 
 #include <spdlog/sinks/base_sink.h>
 

@@ -1,0 +1,151 @@
+#include "app/RunTranscript.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <spdlog/sinks/base_sink.h>
+#include <nlohmann/json.hpp>
+
+namespace fp {
+
+struct RunTranscript::Sink : spdlog::sinks::base_sink<std::mutex> {
+    explicit Sink(RunTranscript& t) : transcript(t) {}
+    RunTranscript& transcript;
+
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        LogLevel level = LogLevel::Info;
+        if (msg.level <= spdlog::level::debug) level = LogLevel::Debug;
+        if (msg.level >= spdlog::level::err) level = LogLevel::Error;
+        transcript.LogLine(level, std::string_view(msg.payload.data(), msg.payload.size()));
+    }
+    void flush_() override {}
+};
+
+RunTranscript::RunTranscript(std::ostream& out, bool debugLines)
+    : sink_(std::make_shared<Sink>(*this)), out_(out), debugLines_(debugLines) {
+    Log::AddSink(sink_);
+}
+
+RunTranscript::~RunTranscript() {
+    Log::RemoveSink(sink_);
+}
+
+std::string RunTranscript::Escape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            default:
+                if (c < 0x20 || c == 0x7f) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\x%02x", c);
+                    out += buf;
+                } else {
+                    out += ch;
+                }
+        }
+    }
+    return out;
+}
+
+namespace {
+
+bool IsUuidAt(std::string_view t, size_t at) {
+    constexpr size_t kLength = 36;
+    if (at + kLength > t.size()) return false;
+    for (size_t i = 0; i < kLength; ++i) {
+        const char c = t[at + i];
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != '-') return false;
+        } else if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string RunTranscript::MaskUuids(std::string_view text) {
+    std::lock_guard lock(mutex_);
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        if (IsUuidAt(text, i)) {
+            const std::string uuid(text.substr(i, 36));
+            auto it = std::find(uuids_.begin(), uuids_.end(), uuid);
+            if (it == uuids_.end()) it = uuids_.insert(uuids_.end(), uuid);
+            out += "uuid#" + std::to_string(it - uuids_.begin() + 1);
+            i += 36;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+void RunTranscript::LogLine(LogLevel level, std::string_view text) {
+    if (level == LogLevel::Debug && !debugLines_) return;
+    std::lock_guard lock(mutex_);
+    const char* name = level == LogLevel::Error ? "error" : level == LogLevel::Debug ? "debug" : "info";
+    out_ << "log " << name << ' ' << Escape(MaskUuids(text)) << '\n';
+    logTexts_.emplace_back(text);
+}
+
+void RunTranscript::Flush() {
+    std::lock_guard lock(mutex_);
+    out_.flush();
+}
+
+void RunTranscript::HostCommand(const std::string& text) {
+    std::lock_guard lock(mutex_);
+    std::string cmd;
+    std::string shown;
+    try {
+        const auto j = nlohmann::ordered_json::parse(text);
+        shown = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        if (j.is_object() && j.contains("cmd") && j["cmd"].is_string()) cmd = j["cmd"].get<std::string>();
+    } catch (const nlohmann::json::exception&) {
+        shown = Escape(text);
+    }
+    out_ << "host " << MaskUuids(shown) << '\n';
+    hostCommands_.push_back(cmd);
+}
+
+void RunTranscript::Line(std::string_view text) {
+    std::lock_guard lock(mutex_);
+    out_ << MaskUuids(text) << '\n';
+}
+
+size_t RunTranscript::LogCount(std::string_view text, bool part) {
+    std::lock_guard lock(mutex_);
+    size_t n = 0;
+    for (const std::string& t : logTexts_) {
+        if (part ? t.find(text) != std::string::npos : t == text) ++n;
+    }
+    return n;
+}
+
+size_t RunTranscript::HostCount(std::string_view cmd) {
+    std::lock_guard lock(mutex_);
+    size_t n = 0;
+    for (const std::string& c : hostCommands_) {
+        if (c == cmd) ++n;
+    }
+    return n;
+}
+
+}  // namespace fp

@@ -1,0 +1,109 @@
+#include "app/StateDump.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "app/GameRun.hpp"
+#include "app/PetReminders.hpp"
+#include "app/PlayerFile.hpp"
+#include "app/RecordJson.hpp"
+#include "data/DateTimeUtilities.hpp"
+#include "engine/core/World.hpp"
+#include "engine/platform/Prefs.hpp"
+#include "engine/ui/Button.hpp"
+#include "game/GameManager.hpp"
+#include "host/StandInHost.hpp"
+
+namespace fp {
+
+namespace {
+
+bool EndsWith(const std::string& s, std::string_view end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+// The pop-up panels: objects under an interface root whose controller is a
+// panel's (the home screen's own controller is not one).
+nlohmann::ordered_json OpenPanels(World& world) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    for (SceneObject* o : world.Objects()) {
+        if (o->IsDestroying() || !o->ActiveInHierarchy()) continue;
+        for (const auto& c : o->Components()) {
+            const std::string type = c->TypeName();
+            if (EndsWith(type, "PanelController") && type != "HomePanelController") {
+                out.push_back(o->name);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+nlohmann::ordered_json ShownButtons(World& world) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    for (Button* b : world.FindComponents<Button>()) {
+        if (b->IsEffective() && b->interactable) out.push_back(b->Owner().Path());
+    }
+    return out;
+}
+
+}  // namespace
+
+nlohmann::ordered_json StateDump::Take(GameRun& run) {
+    World& world = run.GetWorld();
+    GameManager* gm = GameManager::Instance();
+    const std::optional<std::string> serial = gm ? gm->sn : std::nullopt;
+    const DateTime now = DateTimeUtilities::Now().WithoutFraction();
+
+    nlohmann::ordered_json d;
+    d["frame"] = world.FrameCount();
+    // Frame times are single floats: microseconds are what they can tell.
+    d["gameTime"] = std::round(world.GameTime() * 1e6) / 1e6;
+    d["clock"] = now.ToString();
+    d["serial"] = serial ? nlohmann::ordered_json(*serial) : nlohmann::ordered_json(nullptr);
+
+    const PlayerFile file(run.PlayerFile());
+    std::optional<OwnedGoldModel> coins;
+    std::vector<OwnedItemModel> cage;
+    if (serial && file.Open()) {
+        coins = file.Coins(*serial);
+        cage = file.Cage(*serial);
+    }
+    d["coins"] = coins ? nlohmann::ordered_json(coins->num) : nlohmann::ordered_json(nullptr);
+    d["coinText"] = nullptr;
+
+    const std::optional<OwnedPetModel> pet = gm ? gm->ownedPetModel : std::nullopt;
+    d["pet"] = pet ? RecordJson::From(*pet) : nlohmann::ordered_json(nullptr);
+    d["petState"] = nullptr;
+    d["billboard"] = world.Find("Billboard") != nullptr;
+
+    d["cageRows"] = cage.size();
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (const OwnedItemModel& row : cage) {
+        rows.push_back({{"itemId", row.itemId}, {"num", row.num}});
+    }
+    d["cage"] = rows;
+
+    size_t flying = 0;
+    if (gm) {
+        for (const auto& [uuid, insect] : gm->controllers) {
+            if (insect) ++flying;
+        }
+    }
+    d["insects"] = flying;
+    d["buttons"] = ShownButtons(world);
+    d["panels"] = OpenPanels(world);
+    d["muted"] = Prefs::GetInt("Mute") != 0;
+    d["closed"] = run.CloseRequested();
+    // Where the view stands on the pond (world units, 0.0001 steps).
+    nlohmann::ordered_json camera = nullptr;
+    if (SceneObject* cam = world.FindWithTag("MainCamera")) {
+        const Vector3 p = cam->WorldPosition();
+        camera = {std::round(p.x * 1e4) / 1e4, std::round(p.y * 1e4) / 1e4};
+    }
+    d["camera"] = camera;
+    d["reminders"] = PetReminders::For(pet, now).ToJson();
+    return d;
+}
+
+}  // namespace fp

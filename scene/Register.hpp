@@ -1,0 +1,6 @@
+// Registers the scene layer's component types for templates.
+#pragma once
+
+namespace fp {
+void RegisterSceneComponents();
+}

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "app/ScenarioRunner.hpp"
+#include "tests/app/RunFixture.hpp"
+#include "tests/data/TimeZone.hpp"
+
+namespace fp {
+namespace {
+
+struct Outcome {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+class Runs : public test::RunFixture {
+protected:
+    Outcome Run(const std::string& scenario) {
+        std::ostringstream out, err;
+        std::istringstream in(scenario);
+        ScenarioRunner runner(Options(), out, err, false);
+        const int code = runner.Run(in);
+        return {code, out.str(), err.str()};
+    }
+    test::ScopedTimeZone utc{"UTC0"};
+};
+
+const char* const kScenario = R"(# the host answers the serial, then a command of our own
+{"frames": 3}
+{"expect": {"serial": "456", "clock": "2025-03-01 09:00:00", "insects": 0}}
+{"host": {"cmd": "GetDeviceInfo", "sn": "789"}}
+{"expect": {"serial": "789"}}
+{"expectHost": {"cmd": "GetDeviceInfo", "count": 1}}
+{"expectLog": "GetDeviceInfo sn=|789|"}
+{"clock": "+1d"}
+{"dump": true}
+)";
+
+TEST_F(Runs, SameScenarioSameOutputByteForByte) {
+    const Outcome first = Run(kScenario);
+    ASSERT_EQ(first.code, ScenarioRunner::kPassed) << first.out << first.err;
+    const Outcome second = Run(kScenario);
+    EXPECT_EQ(first.out, second.out);
+    EXPECT_TRUE(first.out.ends_with("passed 6 expectations, 4 frames\n")) << first.out;
+    // Log lines and host commands in the order they happened.
+    const size_t sent = first.out.find("host {\"cmd\":\"GetDeviceInfo\"}\n");
+    const size_t answered = first.out.find("log info GetDeviceInfo sn=|456|\n");
+    ASSERT_NE(sent, std::string::npos);
+    ASSERT_NE(answered, std::string::npos);
+    EXPECT_LT(first.out.find("log info AppProxyManager Start\n"), sent);
+    EXPECT_LT(sent, answered);
+    EXPECT_NE(first.out.find("dump {\"frame\":4,"), std::string::npos);
+    EXPECT_NE(first.out.find("\"clock\":\"2025-03-02 09:00:00\""), std::string::npos);
+}
+
+TEST_F(Runs, FailedExpectationStopsWithItsLine) {
+    const Outcome o = Run("{\"frames\": 3}\n{\"expect\": {\"serial\": \"999\"}}\n{\"dump\": true}\n");
+    EXPECT_EQ(o.code, ScenarioRunner::kFailed);
+    EXPECT_TRUE(o.out.ends_with("fail line 2: serial is \"456\", expected \"999\"\n")) << o.out;
+    EXPECT_EQ(o.out.find("dump "), std::string::npos);
+    EXPECT_NE(o.err.find("scenario line 2"), std::string::npos);
+}
+
+TEST_F(Runs, MalformedLineRunsNothing) {
+    const Outcome o = Run("{\"frames\": 3}\n\n{\"frames\": \"many\"}\n");
+    EXPECT_EQ(o.code, ScenarioRunner::kMalformed);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err,
+              "frogpet: scenario line 3: \"frames\" must be a whole number of 0 or more, not \"many\"\n");
+}
+
+struct Failing {
+    const char* name;
+    const char* step;
+    const char* reason;
+};
+
+class FailingStep : public Runs, public testing::WithParamInterface<Failing> {};
+
+TEST_P(FailingStep, NamesWhatWentWrong) {
+    const Outcome o = Run(std::string("{\"frames\": 2}\n") + GetParam().step + "\n");
+    EXPECT_EQ(o.code, ScenarioRunner::kFailed);
+    const size_t fail = o.out.find("fail line 2: ");
+    ASSERT_NE(fail, std::string::npos) << o.out;
+    EXPECT_NE(o.out.find(GetParam().reason, fail), std::string::npos) << o.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FailingStep,
+    testing::Values(Failing{"TapMissing", R"({"tap": "Canvas/Nothing"})", "no object \"Canvas/Nothing\""},
+                    Failing{"TapHidden", R"({"tap": "Canvas/Hidden"})", "Canvas/Hidden is not shown"},
+                    Failing{"WaitedInVain", R"({"tap": {"path": "Canvas/Hidden", "within": 0.5}})",
+                            "Canvas/Hidden is not shown (waited 0.5 s)"},
+                    Failing{"NoInsect", R"({"tap": {"insect": 0}})", "no insect 0: 0 flying"},
+                    Failing{"NoSuchAnswer", R"({"answer": "eat"})",
+                            "QuestionPanel has no \"eat\" button (it offers: ConfirmButton)"},
+                    Failing{"MissingField", R"({"expect": {"pet.level": 5}})", "pet.level is missing"},
+                    Failing{"Contains", R"({"expect": {"buttons": {"contains": "Canvas/Hidden"}}})",
+                            "expected contains \"Canvas/Hidden\""},
+                    Failing{"AtLeast", R"({"expect": {"insects": {"atLeast": 1}}})", "insects is 0"},
+                    Failing{"LogNotSeen", R"({"expectLog": "生成宠物"})",
+                            "log line \"生成宠物\" seen 0 times"},
+                    Failing{"HostCount", R"({"expectHost": {"cmd": "GetDeviceInfo", "count": 2}})",
+                            "sent 1 times, expected 2"}),
+    [](const testing::TestParamInfo<Failing>& c) { return std::string(c.param.name); });
+
+TEST_F(Runs, TapsGoThroughTheScreenAndSayWhatTookThem) {
+    const Outcome o = Run(R"({"frames": 2}
+{"expect": {"buttons": {"contains": "Canvas/Button"}, "panels": ["QuestionPanel"]}}
+{"tap": "Canvas/Button"}
+{"answer": "confirm"}
+)");
+    ASSERT_EQ(o.code, ScenarioRunner::kPassed) << o.out;
+    EXPECT_NE(o.out.find("tap Canvas/Button -> button Canvas/Button\n"), std::string::npos) << o.out;
+    EXPECT_NE(
+        o.out.find("tap answer confirm on QuestionPanel -> button Canvas/QuestionPanel/ConfirmButton\n"),
+        std::string::npos)
+        << o.out;
+}
+
+TEST_F(Runs, AnObjectMadeFromATemplateMayBeNamedByTheTemplatesPath) {
+    const Outcome o = Run(R"({"frames": 1}
+{"tap": "Pet/Frog/Body"}
+{"tap": "Frog/Body"}
+)");
+    ASSERT_EQ(o.code, ScenarioRunner::kPassed) << o.out;
+    EXPECT_NE(o.out.find("tap Pet/Frog/Body -> box Frog/Body\n"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("tap Frog/Body -> box Frog/Body\n"), std::string::npos) << o.out;
+    // Only the folders templates live in.
+    EXPECT_EQ(Run("{\"tap\": \"Nope/Frog/Body\"}\n").code, ScenarioRunner::kFailed);
+}
+
+TEST_F(Runs, RestartKeepsTheClockAndTheHostAnswers) {
+    const Outcome o = Run(R"({"frames": 2}
+{"hostAnswers": {"serial": "abc"}}
+{"clock": "+2h"}
+{"restart": true}
+{"frames": 2}
+{"expect": {"serial": "abc", "clock": "2025-03-01 11:00:00"}}
+{"expectLog": {"text": "AppProxyManager Awake", "count": 2}}
+)");
+    EXPECT_EQ(o.code, ScenarioRunner::kPassed) << o.out;
+    EXPECT_NE(o.out.find("\nrestart\n"), std::string::npos);
+}
+
+TEST_F(Runs, RepeatRunsItsStepsAndStopsAtTheFirstFailure) {
+    const Outcome passed =
+        Run("{\"repeat\": {\"times\": 4, \"steps\": [{\"frames\": 2}, {\"dump\": true}]}}\n"
+            "{\"expect\": {\"frame\": 8}}\n");
+    EXPECT_EQ(passed.code, ScenarioRunner::kPassed) << passed.out;
+    const Outcome failed =
+        Run("{\"frames\": 2}\n{\"repeat\": {\"times\": 5, \"steps\": [{\"frames\": 1}, "
+            "{\"expect\": {\"frame\": {\"atMost\": 4}}}]}}\n");
+    EXPECT_EQ(failed.code, ScenarioRunner::kFailed);
+    EXPECT_NE(failed.out.find("fail line 2: frame is 5"), std::string::npos) << failed.out;
+}
+
+TEST_F(Runs, WaitingForATargetRunsFramesUntilItShows) {
+    // The panel's confirm button shows from the first frame: no wait.
+    const Outcome now =
+        Run("{\"answer\": {\"button\": \"confirm\", \"within\": 5}}\n{\"expect\": {\"frame\": 1}}\n");
+    EXPECT_EQ(now.code, ScenarioRunner::kPassed) << now.out;
+    // A hidden button: every frame of the wait runs, then the step fails.
+    const Outcome waited = Run("{\"tap\": {\"path\": \"Canvas/Hidden\", \"within\": 0.5}}\n");
+    EXPECT_EQ(waited.code, ScenarioRunner::kFailed);
+}
+
+TEST_F(Runs, SecondsRunWholeFramesCoveringTheTime) {
+    const Outcome o =
+        Run("{\"seconds\": 0.1}\n{\"expect\": {\"frame\": 6}}\n{\"seconds\": 0.01}\n"
+            "{\"expect\": {\"frame\": 7}}\n");
+    EXPECT_EQ(o.code, ScenarioRunner::kPassed) << o.out;
+}
+
+}  // namespace
+}  // namespace fp

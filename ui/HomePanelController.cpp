@@ -309,6 +309,11 @@ void HomePanelController::ClearPreviousLoad() {
         if (SceneObject* o = insect.Get()) RemoveNow(*o, MessageMailbox::Mosquito);
     }
     insects_.clear();
+    // Feeding and the cage as the scene shows them: the start-up hides them
+    // again only when this user has no pet at home. The previous user's
+    // screen may have hidden them (no pet, a pet away, or an animation that
+    // will never say "ShowUI").
+    ShowButtons(true);
     // A catch question of the previous user must not credit this one.
     for (AlertPanelController* alert : GetWorld().FindComponents<AlertPanelController>()) {
         if (alert->Owner().name != "PredationPanel") continue;

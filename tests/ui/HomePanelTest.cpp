@@ -594,7 +594,7 @@ TEST_F(HomePanelTest, ASecondUserReplacesTheFirstUsersPetInsectsAndCatch) {
     EXPECT_EQ(LiveInsects(), 0);
     EXPECT_TRUE(gm->controllers.empty());
     EXPECT_FALSE(gm->inPredation);
-    EXPECT_EQ(Count("PredationPanel"), 0);
+    EXPECT_EQ(Find("Canvas/PredationPanel"), nullptr);  // going
     EXPECT_FALSE(answered);
     EXPECT_EQ(gm->ownedPetModel->sn, "u2");
     Frame();
@@ -602,6 +602,44 @@ TEST_F(HomePanelTest, ASecondUserReplacesTheFirstUsersPetInsectsAndCatch) {
     // The old pet left the mailbox at once; the new one took its place.
     EXPECT_EQ(Mediator::Instance()->CountRegistered(MessageMailbox::Pet), petReceivers);
 }
+
+// The first user's screen hid feeding (no pet, a pet away, or a pet in the
+// middle of an animation); the second user's pet is at home and can be fed.
+struct SecondScreenCase {
+    const char* name;
+    bool firstHasPet;
+    double firstMinutesAgo;  // since the first user's pet was fed
+    bool animating;          // the first pet said "HiddenUI" and never "ShowUI"
+};
+
+class SecondUserScreen : public HomePanelTest, public testing::WithParamInterface<SecondScreenCase> {};
+
+TEST_P(SecondUserScreen, ShowsFeedAndCageForAPetAtHome) {
+    const SecondScreenCase& c = GetParam();
+    OpenHome();
+    if (c.firstHasPet) SavePet("u1", 6, 2, c.firstMinutesAgo);
+    SavePet("u2", 6, 2, 60);
+    Login("u1");
+    if (c.animating) {
+        Message hidden;
+        hidden.name = "HiddenUI";
+        Mediator::Instance()->Operation(MessageMailbox::HomePanel, hidden);
+    }
+    ASSERT_FALSE(Shown("FeedButton"));
+    Login("u2");
+    EXPECT_FALSE(Shown("AdoptButton"));
+    EXPECT_TRUE(Shown("FeedButton"));
+    EXPECT_TRUE(Shown("CageButton"));
+    EXPECT_TRUE(Shown("MoodView"));
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstScreens, SecondUserScreen,
+                         testing::Values(SecondScreenCase{"AfterNoPet", false, 0, false},
+                                         SecondScreenCase{"AfterAPetAway", true, 5000, false},
+                                         SecondScreenCase{"AfterAnAnimation", true, 60, true}),
+                         [](const testing::TestParamInfo<SecondScreenCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // --- The debug console ----------------------------------------------------------------
 

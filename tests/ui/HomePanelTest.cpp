@@ -641,6 +641,32 @@ INSTANTIATE_TEST_SUITE_P(FirstScreens, SecondUserScreen,
                              return std::string(i.param.name);
                          });
 
+TEST_F(HomePanelTest, ASecondUserClosesTheFirstUsersCageAndFeedQuestion) {
+    OpenHome();
+    SavePet("u1", 6, 2, 60);
+    SaveCage("u1", 1, 1);
+    const OwnedPetModel second = SavePet("u2", 5, 2, 60);
+    Login("u1");
+    Frames(2);
+    ASSERT_TRUE(TapButton("Canvas/HomePanel/CageButton"));
+    Frame();
+    ASSERT_TRUE(TapButton("Canvas/CagePanel/Content/Grid/Cell00"));
+    ASSERT_NE(Find("Canvas/FeedPanel"), nullptr);
+    Frame();
+    auto* question = Find("Canvas/FeedPanel")->GetComponent<AlertPanelController>();
+
+    Login("u2");
+    // The first user's insect can no longer feed the second user's pet.
+    EXPECT_EQ(Find("Canvas/CagePanel"), nullptr);  // going
+    EXPECT_EQ(Find("Canvas/FeedPanel"), nullptr);
+    EXPECT_FALSE(question->alertCompletionDelegate);
+    Frame();
+    const auto rows = Query<OwnedItemModel>(DatabaseManager::Instance().DataConnection()).All();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].num, 1);
+    EXPECT_EQ(StoredPetOf("u2")->exp, second.exp);
+}
+
 // --- The debug console ----------------------------------------------------------------
 
 TEST_F(HomePanelTest, TheConsoleOpensOnALongPressInTheCornerOnceEnabled) {

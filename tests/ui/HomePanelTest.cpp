@@ -412,6 +412,46 @@ TEST_F(HomePanelTest, TheActionButtonsTellThePet) {
     EXPECT_TRUE(Heard().empty());  // the actions play no click
 }
 
+// Every control of the screen clicks first, except releasing the pet.
+struct ClickCase {
+    const char* name;
+    bool pet;  // a level-5 pet at home (else none)
+    void (*use)(HomePanelController&);
+    int clicks;
+};
+
+class ControlClick : public HomePanelTest, public testing::WithParamInterface<ClickCase> {};
+
+TEST_P(ControlClick, PlaysTheClickOnce) {
+    const ClickCase& c = GetParam();
+    OpenHome();
+    SaveGold("u1", 100);
+    if (c.pet) SavePet("u1", 5, 2, 60);
+    Login("u1");
+    Frames(2);
+    services.Audio().Recorder().Clear();
+    c.use(*world.FindComponent<HomePanelController>());
+    const Strings heard = Heard();
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "Audio/itemclick"), c.clicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, ControlClick,
+    testing::Values(ClickCase{"Adopt", false, [](HomePanelController& h) { h.AdoptClick(); }, 1},
+                    ClickCase{"Feed", true, [](HomePanelController& h) { h.FeedClick(); }, 1},
+                    ClickCase{"Cage", true, [](HomePanelController& h) { h.CageClick(); }, 1},
+                    ClickCase{"Exit", true, [](HomePanelController& h) { h.ExitClick(); }, 1},
+                    ClickCase{"Help", true, [](HomePanelController& h) { h.HelpClick(); }, 1},
+                    ClickCase{"Retrieve", false,
+                              [](HomePanelController&) {
+                                  Message retrieve;
+                                  retrieve.name = "Retrieve";
+                                  Mediator::Instance()->Operation(MessageMailbox::HomePanel, retrieve);
+                              },
+                              1},
+                    ClickCase{"Free", true, [](HomePanelController& h) { h.FreeClick(); }, 0}),
+    [](const testing::TestParamInfo<ClickCase>& i) { return std::string(i.param.name); });
+
 // --- Sound ---------------------------------------------------------------------
 
 TEST_F(HomePanelTest, TheSoundToggleIsKeptAcrossARestart) {

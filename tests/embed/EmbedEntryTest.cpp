@@ -101,8 +101,8 @@ protected:
 };
 
 const std::string kFirstCommand = "{\n  \"cmd\": \"GetDeviceInfo\"\n}";
-// The home scene's first frame asks three things: the bridge the serial,
-// then the home panel the two coin amounts.
+// The first frame's commands: the bridge asks for the serial, then the home
+// panel for the coins ("GetGold", "GetLastGold").
 constexpr size_t kFirstFrameCommands = 3;
 
 TEST_F(EmbedEntryTest, TheHostGetsTheFirstCommandAndItsAnswerArrivesAtTheNextFrame) {

@@ -141,8 +141,20 @@ TEST_F(WindowScreenshot, TheHomeSceneIsDrawn) {
     ASSERT_EQ(Shoot("offscreen", file, "scenes/home", 10, "", FROGPET_BUILT_PACKAGE), 0);
     const Png png = Load(file);
     ASSERT_TRUE(png.surface);
-    EXPECT_EQ(png.Width(), 540);
-    EXPECT_EQ(png.Height(), 960);
+    ASSERT_EQ(png.Width(), 540);
+    ASSERT_EQ(png.Height(), 960);
+    // By colour family, so that the pond's art may change: a pale sky at
+    // the top, water across the middle, the earth of the near bank at the
+    // bottom.
+    const Rgb sky = png.At(270, 20);
+    EXPECT_TRUE(sky.b > 230 && sky.r > 180 && sky.b > sky.r) << sky.r << " " << sky.g << " " << sky.b;
+    for (int x : {60, 270, 480}) {
+        const Rgb water = png.At(x, 600);
+        EXPECT_TRUE(water.b > water.r + 60 && water.g > water.r + 40 && water.b > 140)
+            << "no water at x " << x << ": " << water.r << " " << water.g << " " << water.b;
+    }
+    const Rgb earth = png.At(270, 945);
+    EXPECT_TRUE(earth.r > earth.b + 40 && earth.r > earth.g) << earth.r << " " << earth.g << " " << earth.b;
 }
 
 TEST_F(WindowScreenshot, AfterAScenarioTheFrameItLeftIsDrawn) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -435,6 +436,10 @@ TEST_F(EmbedEntryTest, TextsRacingAStopAreQueuedOrRefused) {
             while (!done) {
                 const int code = Deliver(R"({"cmd":"Note"})");
                 if (code != FROGPET_OK && code != FROGPET_NOT_RUNNING) ++other;
+                // Paced: a sender spinning flat out queues more texts per frame
+                // than the frame can read on a loaded machine, and the steps
+                // never end.
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
         });
     }

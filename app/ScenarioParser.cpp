@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <set>
 
@@ -120,7 +121,9 @@ std::optional<std::chrono::system_clock::duration> ScenarioParser::ParseDuration
         if (i == start || i == text.size()) return std::nullopt;
         const std::string number(text.substr(start, i - start));
         if (number == ".") return std::nullopt;
-        const double value = std::stod(number);
+        // strtod, not stod: digits too many for a double give inf (refused
+        // below) instead of an out_of_range failure.
+        const double value = std::strtod(number.c_str(), nullptr);
         double unit = 0;
         switch (text[i]) {
             case 's':

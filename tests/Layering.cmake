@@ -3,7 +3,8 @@
 #   engine each module includes only the modules below it (the same order as
 #   the link lines in engine/CMakeLists.txt). Only engine/sdl/ and app/
 #   include SDL; no source includes tests/. bench/<folder>/ follows the rule
-#   of <folder>/; fuzz/ may use every library but app/, and the test support.
+#   of <folder>/; fuzz/ may use every library, app/ included, and the test
+#   support.
 # Relative includes ("../ui/X.hpp") are resolved against the including file
 # first, as the compiler does, then named from the root.
 # Run as: cmake -DROOT=<source dir> -P Layering.cmake
@@ -32,7 +33,7 @@ set(allowed_ui "${engine_all} host data motion game pet ui")
 set(allowed_scene "${engine_all} host data motion game pet ui scene")
 set(allowed_app "${engine_all} engine/sdl host data motion game pet ui scene app")
 set(allowed_embed "${engine_all} host data motion game pet ui scene app embed")
-set(allowed_fuzz "${engine_all} host data motion game pet ui scene fuzz tests")
+set(allowed_fuzz "${engine_all} host data motion game pet ui scene app fuzz tests")
 
 # The layer a root-relative path belongs to ("engine/render/X.hpp" →
 # engine/render, "pet/X.hpp" → pet), or "" for a path outside the project.

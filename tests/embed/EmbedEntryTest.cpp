@@ -101,6 +101,9 @@ protected:
 };
 
 const std::string kFirstCommand = "{\n  \"cmd\": \"GetDeviceInfo\"\n}";
+// The first frame's commands: the bridge asks for the serial, then the home
+// panel for the coins ("GetGold", "GetLastGold").
+constexpr size_t kFirstFrameCommands = 3;
 
 TEST_F(EmbedEntryTest, TheHostGetsTheFirstCommandAndItsAnswerArrivesAtTheNextFrame) {
     host_.onCommand = [](const std::string& command) {
@@ -111,7 +114,7 @@ TEST_F(EmbedEntryTest, TheHostGetsTheFirstCommandAndItsAnswerArrivesAtTheNextFra
     };
     ASSERT_EQ(Start(&host_), FROGPET_OK);
     ASSERT_EQ(frogpet_step(1), FROGPET_OK);
-    ASSERT_EQ(host_.commands.size(), 1u);
+    ASSERT_EQ(host_.commands.size(), kFirstFrameCommands);
     EXPECT_EQ(host_.commands[0], kFirstCommand);
     EXPECT_FALSE(lines_.Has("GetDeviceInfo sn=|青蛙🐸7|")) << "an answer waits for the next frame";
     ASSERT_EQ(frogpet_step(1), FROGPET_OK);
@@ -149,7 +152,7 @@ TEST_F(EmbedEntryTest, StopFromInsideAFrameEndsTheGameWhenTheFrameEnds) {
     EXPECT_EQ(frogpet_step(10), FROGPET_OK);
     EXPECT_EQ(stopCode, FROGPET_STOP_DEFERRED);
     EXPECT_EQ(textCode, FROGPET_NOT_RUNNING) << "no text is taken once a stop is pending";
-    EXPECT_EQ(host_.commands.size(), 1u) << "no frame ran after the one that asked to stop";
+    EXPECT_EQ(host_.commands.size(), kFirstFrameCommands) << "no frame ran after the one that asked to stop";
     EXPECT_TRUE(lines_.Has("frogpet: stop called inside a frame; the game stops when the frame ends"));
     EXPECT_TRUE(lines_.Has("frogpet: stopped"));
     EXPECT_EQ(frogpet_step(1), FROGPET_NOT_RUNNING);
@@ -372,7 +375,7 @@ TEST_F(EmbedEntryTest, StopFromAnotherThreadWaitsForTheFrameAndEndsTheSteps) {
     EXPECT_EQ(frogpet_stop(), FROGPET_OK);
     stepper.join();
     EXPECT_EQ(lastCode.load(), FROGPET_NOT_RUNNING);
-    EXPECT_EQ(host_.commands.size(), 1u);
+    EXPECT_EQ(host_.commands.size(), kFirstFrameCommands);
 }
 
 // The same call from two threads at once: one does it, the other is told.

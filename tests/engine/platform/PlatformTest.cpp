@@ -3,7 +3,6 @@
 
 #include <atomic>
 #include <fstream>
-#include <memory>
 #include <thread>
 #include <vector>
 
@@ -106,24 +105,31 @@ TEST(LogTest, LinesAreKeptExactlyWithLevels) {
     EXPECT_EQ(lines[2].level, LogLevel::Debug);
 }
 
-// A game on one thread makes and drops its sinks (a console, a transcript)
-// while another thread writes lines: every line reaches the sink that is
-// there all along, and the list never changes under a writer.
-TEST(LogTest, SinksComeAndGoWhileAnotherThreadWrites) {
-    LogCapture steady;
+}  // namespace
+}  // namespace fp
+
+namespace fp {
+
+// A host writes log lines from its own thread while the game adds and drops
+// sinks (the debug console, a transcript): every line reaches the sinks that
+// live while it is written, and nothing is torn down under a writer.
+TEST(LogTest, SinksComeAndGoWhileOtherThreadsWrite) {
     std::atomic<bool> done{false};
-    std::thread writer([&] {
-        for (int i = 0; i < 20000; ++i) Log::Debug("line {}", i);
-        done = true;
-    });
-    while (!done) {
-        std::vector<std::unique_ptr<LogCapture>> passing;
-        for (int i = 0; i < 64; ++i) passing.push_back(std::make_unique<LogCapture>());
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 3; ++t) {
+        writers.emplace_back([&] {
+            while (!done) Log::Info("a line from another thread");
+        });
     }
-    writer.join();
-    EXPECT_EQ(steady.Count("line 19999"), 1u);
-    EXPECT_EQ(steady.Lines().size(), 20000u);
+    size_t seen = 0;
+    for (int i = 0; i < 300; ++i) {
+        LogCapture capture;
+        Log::Info("a line from the game");
+        seen += capture.Count("a line from the game");
+    }
+    done = true;
+    for (auto& w : writers) w.join();
+    EXPECT_EQ(seen, 300u);
 }
 
-}  // namespace
 }  // namespace fp

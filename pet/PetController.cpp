@@ -267,6 +267,11 @@ void PetController::ShowBubble(const std::string& text) {
     Label* label = richText.Get();
     if (!image || !label) return;
     SceneObject& bubble = image->Owner();
+    // A bubble still showing an earlier level change gives way: its fade
+    // and its hiding, still to come, would cut the new one short.
+    Tweens::Kill(*image);
+    Tweens::Kill(*label);
+    Tweens::Kill(bubble);
     bubble.SetActive(true);
     label->text = text;
     Ref<Image> imageRef(image);

@@ -283,9 +283,9 @@ void HomePanelController::InitGoldAndPet() {
             ShowButtons(false);
         }
     }
-    if (Label* counter = goldText.Get()) {
-        counter->text = "0";
-        if (const auto stored = db.QueryModel<OwnedGoldModel>()) counter->text = std::to_string(stored->num);
+    if (goldText) {
+        const auto stored = db.QueryModel<OwnedGoldModel>();
+        ShowCoins(stored ? stored->num : 0);
     }
 
     // Coins the host reported before it told the serial, in their order.
@@ -354,7 +354,22 @@ void HomePanelController::GainGold(int value) {
         gold.num = value;
     }
     db.InsertModel(gold, true);
-    if (Label* counter = goldText.Get()) counter->text = std::to_string(gold.num);
+    ShowCoins(gold.num);
+}
+
+void HomePanelController::ShowCoins(int coins) {
+    Label* counter = goldText.Get();
+    if (!counter) return;
+    if (!coinFontSize_) coinFontSize_ = counter->fontSize;
+    counter->text = std::to_string(coins);
+    // A balance too wide for the counter (up to ten digits and a sign) is
+    // shown smaller on its one line, never wrapped onto a second.
+    counter->fontSize = *coinFontSize_;
+    const LayoutRect* rect = counter->Owner().GetComponent<LayoutRect>();
+    if (!rect) return;
+    const float room = rect->Size().x;
+    const float width = counter->PreferredWidth();
+    if (room > 0 && width > room) counter->fontSize = *coinFontSize_ * room / width * kCoinFitMargin;
 }
 
 void HomePanelController::UpdateFeedLabel(int level) {
@@ -405,12 +420,12 @@ void HomePanelController::FeedClick() {
             OwnedGoldModel spent = *gold;
             spent.num = static_cast<int>(static_cast<int64_t>(coins) - row->feed_gold);
             db.InsertModel(spent, true);
-            if (Label* counter = goldText.Get()) counter->text = std::to_string(spent.num);
+            ShowCoins(spent.num);
             gm->AddExpAndMood(row->feed_exp, 0);
         });
     } catch (const std::exception& failure) {
         gm->ownedPetModel = before;
-        if (Label* counter = goldText.Get()) counter->text = std::to_string(coins);
+        ShowCoins(coins);
         Log::Error("喂食失败: {0}", failure.what());
     }
 }

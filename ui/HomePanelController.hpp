@@ -45,11 +45,12 @@ class LayoutRect;
 
 class HomePanelController final : public Component, public ColleagueReceiver {
 public:
-    static constexpr double kAwayMinutes = 4200;   // 70 hours: longer and the pet has left
-    static constexpr double kLostMinutes = 14280;  // 238 hours: longer and it is gone for good
-    static constexpr float kMutedDb = -80;         // "MainVolume" with the sound off
-    static constexpr float kQuitDelay = 0.3f;      // seconds from the confirmed exit to "appWindow"
-    static constexpr const char* kMute = "Mute";   // the persistent setting: 0 sound on
+    static constexpr double kAwayMinutes = 4200;    // 70 hours: longer and the pet has left
+    static constexpr double kLostMinutes = 14280;   // 238 hours: longer and it is gone for good
+    static constexpr float kMutedDb = -80;          // "MainVolume" with the sound off
+    static constexpr float kCoinFitMargin = 0.95f;  // a shrunk counter keeps this share of its width
+    static constexpr float kQuitDelay = 0.3f;       // seconds from the confirmed exit to "appWindow"
+    static constexpr const char* kMute = "Mute";    // the persistent setting: 0 sound on
     static constexpr const char* kNoCoins = "蛙币不足，明天再来喂养吧！";
     static constexpr const char* kAdoptCaption = "领养";
 
@@ -96,6 +97,8 @@ private:
     void RefreshGold(int amount);
     void RefreshInsect(const std::string& ids);
     void UpdateFeedLabel(int level);
+    // The coin counter shows the balance, on one line within its rectangle.
+    void ShowCoins(int coins);
     void LoadPet();
     void ClearPreviousLoad();
     void ShowButtons(bool feedAndCage);
@@ -105,6 +108,7 @@ private:
     bool presenterInstalled_ = false;        // the pet's question presenter is ours
     bool loaded_ = false;                    // an InitGoldAndPet has run
     std::vector<int> heldCoins_;             // "RefreshGold" amounts that came before the serial
+    std::optional<float> coinFontSize_;      // the counter's own font size (interface units)
     Ref<SceneObject> pet_;                   // the pet root this panel had created
     Ref<SceneObject> billboard_;             // the notice board this panel placed
     std::vector<Ref<SceneObject>> insects_;  // insect roots this panel created

@@ -217,6 +217,30 @@ TEST_F(PetControllerTest, ALevelUpWithALevelChangeShowsTheWholeShow) {
     EXPECT_EQ(states->GetState(), States::Form5Blink);
 }
 
+TEST_F(PetControllerTest, ASecondLevelChangeShowsItsBubbleForItsWholeTime) {
+    StartGame();
+    AdoptPet(5, 150, 3);
+    LoadPet();
+    Run(1.0f);
+    gm->ownedPetModel->level = 6;
+    Send("LevelUp");
+    // Fed on from the cage while the first bubble still shows: the next level.
+    Run(1.6f);
+    gm->ownedPetModel->level = 7;
+    Send("LevelUp");
+    Image* bubble = pet->bubbleImage.Get();
+    EXPECT_EQ(pet->richText->text, "看我绿油油的新皮肤！");
+    // The first bubble's fade and hiding (due 2.15 s after it) belong to it:
+    // the new one pops in, stays opaque for its second and only then fades.
+    Run(1.2f);
+    EXPECT_TRUE(bubble->Owner().ActiveSelf());
+    EXPECT_FLOAT_EQ(bubble->color.a, 1.0f);
+    EXPECT_FLOAT_EQ(pet->richText->color.a, 1.0f);
+    EXPECT_FLOAT_EQ(bubble->Owner().transform.localScale.x, 1.0f);
+    Run(1.05f);
+    EXPECT_FALSE(bubble->Owner().ActiveSelf());
+}
+
 TEST_F(PetControllerTest, ALevelChangeDuringTheFeedEndsInSmokeAsTheFeedRoutineEnds) {
     StartGame();
     AdoptPet(6, 0, 3);

@@ -21,6 +21,8 @@
 #include "engine/render/Picture.hpp"
 #include "engine/render/Screen.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/Label.hpp"
+#include "engine/ui/LayoutRect.hpp"
 #include "pet/AlertPresenter.hpp"
 #include "pet/MosquitoController.hpp"
 #include "tests/ui/HomeScene.hpp"
@@ -194,6 +196,41 @@ TEST_F(HomePanelTest, ReportedCoinsAddToTheBalance) {
     EXPECT_EQ(StoredGold()->num, 35);
     EXPECT_TRUE(log.Contains("EnableGesture"));
     EXPECT_TRUE(world.FindComponent<DebugConsole>()->GestureEnabled());
+}
+
+// How the counter lays a balance out: one line, and within its rectangle.
+struct CounterFit {
+    std::string text;
+    bool oneLine;
+    bool withinItsRectangle;
+    float fontSize;
+};
+
+CounterFit FitOf(SceneObject& counter) {
+    const Label& label = *counter.GetComponent<Label>();
+    const Vector2 room = counter.GetComponent<LayoutRect>()->Size();
+    const float lineHeight = label.PreferredSize("0", room).y;
+    return {label.text, label.PreferredSize(label.text, room).y <= lineHeight,
+            label.PreferredWidth() <= room.x, label.fontSize};
+}
+
+TEST_F(HomePanelTest, TheCoinCounterShowsEveryBalanceOnOneLineWithinItsBar) {
+    OpenHome();
+    SceneObject* counter = Find("Canvas/HomePanel/Coins/GoldText");
+    const float ownSize = counter->GetComponent<Label>()->fontSize;
+    SaveGold("u1", INT_MAX - 647);
+    Login("u1");
+    Coins(647);
+    const CounterFit widest = FitOf(*counter);
+    EXPECT_EQ(widest.text, "2147483647");
+    EXPECT_TRUE(widest.oneLine);
+    EXPECT_TRUE(widest.withinItsRectangle);
+    // Spent down to a short balance: the counter's own size again.
+    Coins(35LL - INT_MAX);
+    const CounterFit shortOne = FitOf(*counter);
+    EXPECT_EQ(shortOne.text, "35");
+    EXPECT_FLOAT_EQ(shortOne.fontSize, ownSize);
+    EXPECT_TRUE(shortOne.oneLine);
 }
 
 TEST_F(HomePanelTest, ANewUserStartsWithZeroCoins) {

@@ -13,6 +13,7 @@
 
 #include "app/GameRun.hpp"
 #include "app/PlayerStatus.hpp"
+#include "app/SaveReport.hpp"
 #include "app/ScenarioRunner.hpp"
 #include "data/DatabaseManager.hpp"
 #include "data/DateTime.hpp"
@@ -69,7 +70,11 @@ int main(int argc, char** argv) {
     std::optional<uint64_t> seed;
     std::string clock;
     std::string screenshot;
+    bool printSaves = false;
     app.add_flag("--headless", headless, "run without a window");
+    app.add_flag("--print-saves", printSaves,
+                 "write \"saved <table> <row as JSON>\" to standard output after each save of the player "
+                 "file, once it is on disk (for crash tests)");
     app.add_option("--scenario", scenario,
                    "run the scenario FILE (\"-\": standard input); implies --headless. Exit 0 when it "
                    "passed, 1 when an expectation failed, 2 for a malformed line, 3 when the game "
@@ -144,6 +149,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+
+    std::optional<fp::SaveReport> saves;
+    if (printSaves) saves.emplace(std::cout);
 
     if (scripted) {
         // The transcript carries the log; the console would repeat it.

@@ -34,6 +34,11 @@ std::function<std::optional<std::string>()>& SerialSource() {
     return source;
 }
 
+DatabaseManager::SaveListener& SaveListenerSlot() {
+    static DatabaseManager::SaveListener listener;
+    return listener;
+}
+
 // Every SQLite file begins with these 16 bytes.
 constexpr std::string_view kSqliteHeader{"SQLite format 3\0", 16};
 
@@ -118,6 +123,17 @@ void DatabaseManager::Close() {
 
 void DatabaseManager::SetSerialSource(std::function<std::optional<std::string>()> source) {
     SerialSource() = std::move(source);
+}
+
+void DatabaseManager::SetSaveListener(SaveListener listener) {
+    SaveListenerSlot() = std::move(listener);
+}
+
+void DatabaseManager::ReportSaved(std::string_view table, int id) {
+    const SaveListener& listener = SaveListenerSlot();
+    // Inside an open transaction the row is not durable yet; such saves go
+    // unreported rather than reported early.
+    if (listener && sqlite3_get_autocommit(data_->getHandle()) != 0) listener(table, id);
 }
 
 std::optional<std::string> DatabaseManager::CurrentSerial() {
@@ -358,16 +374,19 @@ int DatabaseManager::AddItemToCage(const ItemModel& itemModel, int num) {
 
     int64_t added = 0;
     int64_t remaining = num;
+    std::vector<int> written;  // row ids, reported once the transaction committed
     if (top && top->num < stack) {
         if (top->num + remaining <= stack) {
             top->num += num;
             RecordMapper::InsertOrReplace(db, *top);
             transaction.commit();
+            ReportSaved(OwnedItemModel::Mapping().name, top->id.value_or(0));
             return num;
         }
         added = stack - top->num;
         top->num = static_cast<int>(stack);
         RecordMapper::InsertOrReplace(db, *top);
+        written.push_back(top->id.value_or(0));
         remaining -= added;
     }
 
@@ -379,6 +398,7 @@ int DatabaseManager::AddItemToCage(const ItemModel& itemModel, int num) {
             const int64_t put = std::min(remaining, stack);
             OwnedItemModel row = OwnedItemModel::From(itemModel, *serial, static_cast<int>(put));
             RecordMapper::Insert(db, row);
+            written.push_back(row.id.value_or(0));
             remaining -= put;
             placed += put;
         }
@@ -386,10 +406,12 @@ int DatabaseManager::AddItemToCage(const ItemModel& itemModel, int num) {
         for (int64_t i = 0; i < free; ++i) {
             OwnedItemModel row = OwnedItemModel::From(itemModel, *serial, static_cast<int>(stack));
             RecordMapper::Insert(db, row);
+            written.push_back(row.id.value_or(0));
             placed += stack;
         }
     }
     transaction.commit();
+    for (const int id : written) ReportSaved(OwnedItemModel::Mapping().name, id);
     return static_cast<int>(placed);
 }
 

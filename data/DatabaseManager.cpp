@@ -164,6 +164,12 @@ DatabaseManager::DatabaseManager() {
         std::unique_ptr<SQLite::Database> probe;
         try {
             probe = std::make_unique<SQLite::Database>(excelPath.string(), SQLite::OPEN_READONLY);
+            // A damaged page elsewhere leaves the version row readable but
+            // the levels or items lost; such a file is replaced like one that
+            // is not a database at all. The file is small: the check costs
+            // well under a millisecond.
+            const std::string check = probe->execAndGet("pragma quick_check").getString();
+            if (check != "ok") throw std::runtime_error("the game data is damaged: " + check);
             const std::optional<VersionModel> version = Query<VersionModel>(*probe).First();
             if (!version) throw std::runtime_error("VersionModel has no row");
             installedVersion = version->num;

@@ -46,13 +46,14 @@ constexpr std::string_view kSqliteHeader{"SQLite format 3\0", 16};
 // for this long before a save fails.
 constexpr int kBusyTimeoutMs = 2000;
 
-// Every save appends one page to the WAL. Growing the file makes each
-// flush carry the file's new size as well, about 1.8 flushes of a small
-// file in place per save; once the WAL has been checkpointed it is
-// overwritten from its start and a save costs about 1.2. Checkpointing
-// every 32 pages (128 KiB) reaches that early in a run, where SQLite's
-// 1000 pages are never reached in one; a checkpoint costs two more
-// flushes, spread over the 32 saves.
+// Every save appends one page to the WAL. While the file grows, each flush
+// carries its new size too: about two flushes of a small file written in
+// place per save. Once the WAL has been checkpointed it is overwritten from
+// its start and a save costs about 1.4 such flushes. Checkpointing every 32
+// pages (128 KiB) reaches that after 32 saves of a run, where SQLite's 1000
+// pages are never reached in one; a checkpoint costs two more flushes,
+// spread over the 32 saves. A run's first saves still grow the file: Close
+// removes it.
 constexpr int kWalCheckpointPages = 32;
 // A WAL that grew while a checkpoint was held off (another program
 // reading) is cut back to this size when it is next reused.

@@ -1,6 +1,12 @@
 // What the data store costs: a pet save (with the journal and sync settings
-// compared), a caught insect put into the cage, and the manager's
-// construction on a first and on a later start.
+// compared), a pet save timed beside a bare write and fsync of a small file
+// on the same disk (the counter save/sync is their ratio: 1 is one flush),
+// a caught insect put into the cage, and the manager's construction on a
+// first and on a later start.
+//
+// The disk's flush time swings with other load on it: compare save/sync
+// figures of one run (--benchmark_enable_random_interleaving and a few
+// repetitions), not times across runs.
 //
 // The files live under FROGPET_BENCH_DIR, else the build's scratch folder:
 // keep them on the device's real storage (not a RAM disk), or flushes cost

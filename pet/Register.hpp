@@ -1,4 +1,4 @@
-// Registers the pet layer's component types for templates: BezierMesh.
+// Registers the pet layer's component types for templates.
 // Call once at start-up (again is harmless).
 #pragma once
 

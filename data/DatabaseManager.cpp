@@ -422,6 +422,28 @@ int DatabaseManager::AddItemToCage(const ItemModel& itemModel, int num) {
     return static_cast<int>(placed);
 }
 
+void DatabaseManager::RunInTransaction(const std::function<void()>& steps) {
+    SQLite::Database& db = DataConnection();
+    // A savepoint rather than BEGIN: outside a transaction it opens one,
+    // inside one it nests, so callers need not know whether they are inner.
+    db.exec("savepoint frogpet_steps");
+    auto undo = [&db] {
+        try {
+            db.exec("rollback to frogpet_steps");
+            db.exec("release frogpet_steps");
+        } catch (const std::exception& failure) {
+            Log::Error("cannot roll the player data back: {0}", failure.what());
+        }
+    };
+    try {
+        steps();
+        db.exec("release frogpet_steps");
+    } catch (...) {
+        undo();
+        throw;
+    }
+}
+
 void DatabaseManager::CopyDatabaseFile(const fs::path& toPath, std::string_view databaseName,
                                        bool /*overwrite*/) {
     const std::string relative = "assets/" + std::string(databaseName);

@@ -143,6 +143,13 @@ public:
     // num <= 0, stack_num <= 0 or an absent serial.
     int AddItemToCage(const ItemModel& itemModel, int num);
 
+    // Runs `steps` so that the player-file writes they make land together:
+    // all of them once it returns, none when it throws (the failure goes on
+    // to the caller after the rollback). Inside another such call it is a
+    // savepoint of that one, so an inner failure undoes only its own writes.
+    // Memory the steps changed is the caller's to restore.
+    void RunInTransaction(const std::function<void()>& steps);
+
     // Writes the packaged file "assets/" + databaseName to toPath, always
     // replacing what is there (overwrite has no effect): the bytes go to a
     // temporary file that is flushed and renamed over toPath, so toPath

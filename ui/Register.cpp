@@ -3,6 +3,10 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/ui/TapActions.hpp"
 #include "ui/AlertPanelController.hpp"
+#include "ui/CageItemController.hpp"
+#include "ui/CagePanelController.hpp"
+#include "ui/DebugConsole.hpp"
+#include "ui/HomePanelController.hpp"
 #include "ui/HubPanelController.hpp"
 #include "ui/MusicManager.hpp"
 #include "ui/PanelController.hpp"
@@ -16,9 +20,31 @@ void RegisterUiComponents() {
     ComponentRegistry::Add<HubPanelController>("HubPanelController");
     ComponentRegistry::Add<AlertPanelController>("AlertPanelController");
     ComponentRegistry::Add<ToastPanelController>("ToastPanelController");
+    ComponentRegistry::Add<CagePanelController>("CagePanelController");
+    ComponentRegistry::Add<CageItemController>("CageItemController");
+    ComponentRegistry::Add<HomePanelController>("HomePanelController");
+    ComponentRegistry::Add<DebugConsole>("DebugConsole");
+    TapActions::Add<PanelController>("Dismiss", &PanelController::Dismiss);
     TapActions::Add<HubPanelController>("ConfirmClick", &HubPanelController::ConfirmClick);
     TapActions::Add<AlertPanelController>("OnConfirmClick", &AlertPanelController::OnConfirmClick);
     TapActions::Add<AlertPanelController>("OnCancelClick", &AlertPanelController::OnCancelClick);
+    TapActions::Add<CagePanelController>("OnClose", &CagePanelController::OnClose);
+    using Home = HomePanelController;
+    TapActions::Add<Home>("AdoptClick", &Home::AdoptClick);
+    TapActions::Add<Home>("FeedClick", &Home::FeedClick);
+    TapActions::Add<Home>("CageClick", &Home::CageClick);
+    TapActions::Add<Home>("ExitClick", &Home::ExitClick);
+    TapActions::Add<Home>("HelpClick", &Home::HelpClick);
+    TapActions::Add<Home>("MusicClick", &Home::MusicClick);
+    TapActions::Add<Home>("SwimClick", &Home::SwimClick);
+    TapActions::Add<Home>("JumpClick", &Home::JumpClick);
+    TapActions::Add<Home>("CrawClick", &Home::CrawClick);
+    TapActions::Add<Home>("WinClick", &Home::WinClick);
+    TapActions::Add<Home>("FreeClick", &Home::FreeClick);
+    TapActions::Add<Home>("DeviceInfo", &Home::DeviceInfo);
+    TapActions::Add<Home>("RefreshMosquito", static_cast<void (Home::*)()>(&Home::RefreshMosquito));
+    TapActions::Add<DebugConsole>("Close", &DebugConsole::Close);
+    TapActions::Add<DebugConsole>("Toggle", &DebugConsole::Toggle);
 }
 
 }  // namespace fp

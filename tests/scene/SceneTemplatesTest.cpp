@@ -121,6 +121,15 @@ TEST_F(SceneTemplatesTest, PanningRightBringsTheRoomIntoViewAndItTakesTheTap) {
     input().Tap(onScreen);
     Frames(1);
     EXPECT_EQ(input().LastTap().box.Get(), room);
+    // The room's notice covers the screen until its button closes it.
+    Frames(16);
+    if (SceneObject* notice = world.Find("Canvas/RoomPanel")) {
+        const auto confirm = Input::ScreenPointOf(*notice->FindChild("Content/Confirm"));
+        ASSERT_TRUE(confirm);
+        input().Tap(*confirm);
+        Frames(17);
+        EXPECT_EQ(world.Find("Canvas/RoomPanel"), nullptr);
+    }
 
     // Open water: the rig's screen-wide box behind everything takes it.
     input().Tap({200, 700});

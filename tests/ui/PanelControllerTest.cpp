@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "engine/core/Ref.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/platform/LogCapture.hpp"
+#include "engine/ui/Button.hpp"
 #include "tests/ui/PanelScene.hpp"
 #include "ui/PanelController.hpp"
 #include "ui/UIUtilities.hpp"
@@ -13,11 +16,22 @@
 namespace fp {
 namespace {
 
+// A plain panel whose close control is bound to the controller's Dismiss.
+const char* const kClosingPanelJson = R"({
+  "name": "ClosingPanel",
+  "components": [{"type": "PanelController"}, {"type": "LayoutRect"}, {"type": "Image"}],
+  "children": [{"name": "Content", "components": [{"type": "LayoutRect", "sizeDelta": [500, 400]}],
+    "children": [{"name": "Close", "components": [
+      {"type": "LayoutRect", "sizeDelta": [100, 100], "anchoredPosition": [200, 150]},
+      {"type": "Image"}, {"type": "Button", "tapTargets": ["."], "tapActions": ["Dismiss"]}]}]}]
+})";
+
 class PanelControllerTest : public test::PanelScene {
 protected:
     void SetUp() override {
         PanelScene::SetUp();
         MakeCanvas();
+        folder.Write("UI/ClosingPanel.json", kClosingPanelJson);
     }
     PanelController& Present(const char* path) {
         SceneObject* panel = UIUtilities::PresentPanel(path);
@@ -117,6 +131,24 @@ TEST_F(PanelControllerTest, DismissWithoutSubscribersRemovesThePanel) {
     PanelController& panel = Present("UI/Panel");
     Ref<SceneObject> root(panel.Owner());
     panel.Dismiss();
+    Frame();
+    EXPECT_FALSE(root);
+}
+
+TEST_F(PanelControllerTest, ATapOnACloseControlBoundToDismissClosesThePanel) {
+    PanelController& panel = Present("UI/ClosingPanel");
+    Ref<SceneObject> root(panel.Owner());
+    int told = 0;
+    panel.panelDismissDelegate.Subscribe([&] { ++told; });
+    Frames(16);
+    LogCapture log;
+    const auto at = Input::ScreenPointOf(*root->FindChild("Content/Close"));
+    ASSERT_TRUE(at);
+    services.GetInput().Tap(*at);
+    Frame();
+    EXPECT_FALSE(log.ContainsPart("no tap action"));
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(!root || root->IsDestroying());
     Frame();
     EXPECT_FALSE(root);
 }

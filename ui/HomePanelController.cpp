@@ -1,0 +1,567 @@
+#include "ui/HomePanelController.hpp"
+
+#include <uuid/uuid.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <exception>
+#include <limits>
+#include <map>
+#include <stdexcept>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "data/DatabaseManager.hpp"
+#include "data/DateTimeUtilities.hpp"
+#include "data/ItemModel.hpp"
+#include "data/LevelModel.hpp"
+#include "data/OwnedGoldModel.hpp"
+#include "data/OwnedItemModel.hpp"
+#include "data/OwnedPetModel.hpp"
+#include "data/Query.hpp"
+#include "data/RefreshModel.hpp"
+#include "engine/assets/FieldBinder.hpp"
+#include "engine/assets/Templates.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/World.hpp"
+#include "engine/platform/Log.hpp"
+#include "engine/platform/Prefs.hpp"
+#include "engine/render/Picture.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Label.hpp"
+#include "engine/ui/LayoutRect.hpp"
+#include "game/GameManager.hpp"
+#include "game/RandomUtilities.hpp"
+#include "host/AppProxyManager.hpp"
+#include "host/Mediator.hpp"
+#include "host/MessageMailbox.hpp"
+#include "ui/AlertPanelController.hpp"
+#include "ui/DebugConsole.hpp"
+#include "ui/MusicManager.hpp"
+#include "ui/UIUtilities.hpp"
+
+#if __has_include("pet/MosquitoController.hpp")
+#include "pet/MosquitoController.hpp"
+#define FROGPET_HAS_INSECTS 1
+#endif
+
+namespace fp {
+
+namespace {
+
+// One coin report makes at most this many draws, as the game manager's.
+constexpr int kMaxDraws = 1000;
+
+std::optional<int> ParseInt32(const std::optional<std::string>& text) {
+    if (!text || text->empty()) return std::nullopt;
+    int value = 0;
+    const char* end = text->data() + text->size();
+    const auto [at, error] = std::from_chars(text->data(), end, value);
+    if (error != std::errc{} || at != end) return std::nullopt;
+    return value;
+}
+
+void PlayClick() {
+    if (MusicManager* music = MusicManager::Instance()) music->PlayMusic("itemclick");
+}
+
+void Send(const char* mailbox, const char* name, std::optional<std::string> arg0 = std::nullopt) {
+    Message msg;
+    msg.name = name;
+    msg.arg0 = std::move(arg0);
+    if (Mediator* bus = Mediator::Instance()) bus->Operation(mailbox, msg);
+}
+
+void SendToHost(const char* cmd) {
+    if (AppProxyManager* bridge = AppProxyManager::Instance()) bridge->SendMsgToApp({{"cmd", cmd}});
+}
+
+std::optional<LevelModel> LevelRow(int level) {
+    return Query<LevelModel>(DatabaseManager::Instance().ExcelConnection()).Where("id", level).First();
+}
+
+// A fresh random UUID, 36 lower-case characters with hyphens.
+[[maybe_unused]] std::string NewUuid() {
+    uuid_t bytes;
+    uuid_generate_random(bytes);
+    char text[37];
+    uuid_unparse_lower(bytes, text);
+    return text;
+}
+
+// A JSON array of 32-bit integers, or none.
+std::optional<std::vector<int32_t>> ParseIds(const std::string& text) {
+    const auto j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_array()) return std::nullopt;
+    std::vector<int32_t> ids;
+    for (const auto& v : j) {
+        if (!v.is_number_integer()) return std::nullopt;
+        if (v.is_number_unsigned() ? v.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)
+                                   : (v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX))
+            return std::nullopt;
+        ids.push_back(static_cast<int32_t>(v.get<int64_t>()));
+    }
+    return ids;
+}
+
+// A weight table: a JSON array of arrays of 32-bit integers, or none.
+std::optional<std::vector<std::vector<int32_t>>> ParseWeights(const std::string& text) {
+    const auto j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_array()) return std::nullopt;
+    std::vector<std::vector<int32_t>> table;
+    for (const auto& entry : j) {
+        if (!entry.is_array()) return std::nullopt;
+        auto ints = ParseIds(entry.dump());
+        if (!ints) return std::nullopt;
+        table.push_back(std::move(*ints));
+    }
+    return table;
+}
+
+// Takes an object out of a mailbox at once (its removal waits for the end
+// of the frame) and removes it.
+void RemoveNow(SceneObject& root, const char* mailbox) {
+    if (root.IsDestroying()) return;
+    std::vector<Component*> components;
+    root.GetComponentsInChildren(components);
+    if (Mediator* bus = Mediator::Instance()) {
+        for (Component* c : components) {
+            if (auto* receiver = dynamic_cast<ColleagueReceiver*>(c))
+                bus->UnregisterMaibox(mailbox, receiver);
+        }
+    }
+    root.Destroy();
+}
+
+SceneObject& RootOf(SceneObject& object) {
+    SceneObject* o = &object;
+    while (o->Parent()) o = o->Parent();
+    return *o;
+}
+
+}  // namespace
+
+void HomePanelController::Fields(FieldBinder& f) {
+    f("goldText", goldText);
+    f("adoptButton", adoptButton);
+    f("feedButton", feedButton);
+    f("cageButton", cageButton);
+    f("musicImage", musicImage);
+    f("moodView", moodView);
+}
+
+void HomePanelController::OnStart() {
+    Log::Info("HomePanelController Start");
+    if (Mediator* bus = Mediator::Instance()) {
+        bus->RegisterMaibox(MessageMailbox::HomePanel, this);
+        registered_ = true;
+    }
+    UpdateMusic();
+    SendToHost("GetGold");
+    SendToHost("GetLastGold");
+}
+
+void HomePanelController::OnDestroy() {
+    if (!registered_) return;
+    if (Mediator* bus = Mediator::Instance()) bus->UnregisterMaibox(MessageMailbox::HomePanel, this);
+    registered_ = false;
+}
+
+void HomePanelController::OnColleagueMessage(const Message& msg) {
+    if (!msg.name) return;
+    const std::string& name = *msg.name;
+    if (name == "InitGoldAndPet") {
+        InitGoldAndPet();
+    } else if (name == "RefreshGold") {
+        if (const auto amount = ParseInt32(msg.arg0)) RefreshGold(*amount);
+    } else if (name == "LevelUp") {
+        if (GameManager* gm = GameManager::Instance(); gm && gm->ownedPetModel)
+            UpdateFeedLabel(gm->ownedPetModel->level);
+    } else if (name == "UpdateUI") {
+        updateMoodView();
+    } else if (name == "HiddenUI") {
+        ShowButtons(false);
+    } else if (name == "ShowUI") {
+        ShowButtons(true);
+    } else if (name == "Retrieve") {
+        AdoptClick();
+    } else if (name == "RefreshMosquito") {
+        if (const auto amount = ParseInt32(msg.arg0)) {
+            if (GameManager* gm = GameManager::Instance()) gm->RefreshMosquito(*amount);
+        }
+    } else if (name == "RefreshInsect") {
+        if (msg.arg0) RefreshInsect(*msg.arg0);
+    }
+}
+
+void HomePanelController::RefreshGold(int amount) {
+    GameManager* gm = GameManager::Instance();
+    if (!gm || !gm->sn || !loaded_) {
+        // Before the serial there is no record to credit: kept for the
+        // first start-up, so that the coins reach the user's own record.
+        heldCoins_.push_back(amount);
+        return;
+    }
+    GainGold(amount);
+    Log::Info("EnableGesture");
+    if (DebugConsole* console = GetWorld().FindComponent<DebugConsole>()) console->EnableGesture();
+}
+
+void HomePanelController::InitGoldAndPet() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    if (loaded_) ClearPreviousLoad();
+    loaded_ = true;
+    const std::string sn = gm->sn.value_or("");
+    Log::Info("InitGoldAndPet sn = |{0}|", sn);
+    DatabaseManager& db = DatabaseManager::Instance();
+
+    OwnedGoldModel gold = db.QueryModel<OwnedGoldModel>().value_or(OwnedGoldModel{});
+    if (!gold.id) {
+        gold.sn = sn;
+        gold.num = 0;
+    }
+    db.InsertModel(gold, true);
+
+    std::optional<OwnedPetModel> pet = db.QueryModel<OwnedPetModel>();
+    if (pet) {
+        const DateTime now = DateTimeUtilities::Now();
+        if (pet->level >= 5) {
+            // A clock set back gives no days, never a gain.
+            const int64_t days = std::max<int64_t>(0, now.CalendarDaysSince(pet->moodDatetime));
+            const int64_t mood = static_cast<int64_t>(pet->mood) - days;
+            pet->mood = static_cast<int>(std::max<int64_t>(mood, 0));
+            if (mood < 0) db.InsertModel(*pet, true);
+        }
+        const double minutes = now.MinutesSince(pet->feedDatetime);
+        if (minutes <= kAwayMinutes) {
+            LoadPet();
+        } else if (minutes > kLostMinutes) {
+            const int petId = pet->id.value_or(0);
+            db.RunInTransaction([&] {
+                Delete<OwnedPetModel>(db.DataConnection(), petId);
+                Query<OwnedItemModel>(db.DataConnection()).Where("sn", sn).Delete();
+            });
+            pet.reset();
+        } else {
+            pet->status = 2;
+            db.InsertModel(*pet, true);
+            Log::Info("告示牌");
+            billboard_ = Templates::Instantiate(GetWorld(), "Scene/Billboard");
+        }
+    }
+    if (!pet) Log::Info("没有宠物");
+
+    gm->RefreshData();
+    const std::optional<OwnedPetModel> current = gm->ownedPetModel;
+    if (adoptButton) {
+        if (current && current->status != 2) {
+            SetShown(adoptButton.Get(), false);
+            UpdateFeedLabel(current->level);
+            updateMoodView();
+        } else if (current) {
+            SetShown(adoptButton.Get(), false);
+            if (LayoutRect* hearts = moodView.Get()) hearts->Owner().SetActive(false);
+            ShowButtons(false);
+        } else {
+            UIUtilities::ShowHubWithPath("UI/WelcomePanel", std::nullopt, std::nullopt, nullptr);
+            SetShown(adoptButton.Get(), true);
+            if (LayoutRect* hearts = moodView.Get()) hearts->Owner().SetActive(false);
+            ShowButtons(false);
+        }
+    }
+    if (Label* counter = goldText.Get()) {
+        counter->text = "0";
+        if (const auto stored = db.QueryModel<OwnedGoldModel>()) counter->text = std::to_string(stored->num);
+    }
+
+    // Coins the host reported before it told the serial, in their order.
+    const std::vector<int> held = std::exchange(heldCoins_, {});
+    for (int amount : held) RefreshGold(amount);
+}
+
+void HomePanelController::ClearPreviousLoad() {
+    if (SceneObject* pet = pet_.Get()) RemoveNow(*pet, MessageMailbox::Pet);
+    pet_.Reset();
+    if (SceneObject* board = billboard_.Get(); board && !board->IsDestroying()) board->Destroy();
+    billboard_.Reset();
+    GameManager* gm = GameManager::Instance();
+    if (gm) {
+        for (auto& [uuid, insect] : gm->controllers) {
+            if (Component* c = insect.Get()) RemoveNow(RootOf(c->Owner()), MessageMailbox::Mosquito);
+        }
+        gm->controllers.clear();
+        gm->inPredation = false;
+    }
+    for (const Ref<SceneObject>& insect : insects_) {
+        if (SceneObject* o = insect.Get()) RemoveNow(*o, MessageMailbox::Mosquito);
+    }
+    insects_.clear();
+    // A catch question of the previous user must not credit this one.
+    for (AlertPanelController* alert : GetWorld().FindComponents<AlertPanelController>()) {
+        if (alert->Owner().name != "PredationPanel") continue;
+        alert->alertCompletionDelegate = nullptr;
+        alert->Owner().Destroy();
+    }
+}
+
+void HomePanelController::LoadPet() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    // The pet is the root the game manager adds: remembered so that a later
+    // user's start-up can take it away.
+    const std::vector<SceneObject*> before = GetWorld().Roots();
+    gm->LoadPet();
+    for (SceneObject* root : GetWorld().Roots()) {
+        if (std::find(before.begin(), before.end(), root) == before.end()) pet_ = root;
+    }
+}
+
+void HomePanelController::GainGold(int value) {
+    DatabaseManager& db = DatabaseManager::Instance();
+    OwnedGoldModel gold = db.QueryModel<OwnedGoldModel>().value_or(OwnedGoldModel{});
+    if (gold.id) {
+        const int64_t sum = static_cast<int64_t>(gold.num) + value;
+        gold.num = static_cast<int>(
+            std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    } else {
+        GameManager* gm = GameManager::Instance();
+        gold.sn = gm ? gm->sn.value_or("") : "";
+        gold.num = value;
+    }
+    db.InsertModel(gold, true);
+    if (Label* counter = goldText.Get()) counter->text = std::to_string(gold.num);
+}
+
+void HomePanelController::UpdateFeedLabel(int level) {
+    Button* button = feedButton.Get();
+    Label* label = button ? Label::FindFirst(button->Owner()) : nullptr;
+    const std::optional<LevelModel> row = LevelRow(level);
+    if (label && row) label->text = std::to_string(row->feed_gold);
+}
+
+void HomePanelController::updateMoodView() {
+    LayoutRect* hearts = moodView.Get();
+    if (!hearts) return;
+    GameManager* gm = GameManager::Instance();
+    const OwnedPetModel* pet = gm && gm->ownedPetModel ? &*gm->ownedPetModel : nullptr;
+    hearts->Owner().SetActive(pet && pet->level >= 5 && pet->status != 2);
+    if (!pet) return;
+    const auto& children = hearts->Owner().Children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (Image* heart = children[i]->GetComponent<Image>()) {
+            heart->picture =
+                Pictures::Load(static_cast<int>(i) < pet->mood ? "UI/heart-checked" : "UI/heart-unchecked");
+        }
+    }
+}
+
+void HomePanelController::FeedClick() {
+    PlayClick();
+    DatabaseManager& db = DatabaseManager::Instance();
+    std::optional<OwnedGoldModel> gold = db.QueryModel<OwnedGoldModel>();
+    const int coins = gold ? gold->num : 0;
+    GameManager* gm = GameManager::Instance();
+    if (!gm || !gm->ownedPetModel) return;
+    const std::optional<LevelModel> row = LevelRow(gm->ownedPetModel->level);
+    if (!row) return;
+    if (coins < row->feed_gold) {
+        UIUtilities::ShowHubWithPath("UI/GoldPanel", std::string(kNoCoins), std::nullopt, nullptr);
+        return;
+    }
+    if (!gold) {
+        gold.emplace();
+        gold->sn = gm->sn.value_or("");
+    }
+    // Coins and pet are saved together: a stop between the two saves would
+    // spend the coins without feeding the pet.
+    const std::optional<OwnedPetModel> before = gm->ownedPetModel;
+    try {
+        db.RunInTransaction([&] {
+            OwnedGoldModel spent = *gold;
+            spent.num = static_cast<int>(static_cast<int64_t>(coins) - row->feed_gold);
+            db.InsertModel(spent, true);
+            if (Label* counter = goldText.Get()) counter->text = std::to_string(spent.num);
+            gm->AddExpAndMood(row->feed_exp, 0);
+        });
+    } catch (const std::exception& failure) {
+        gm->ownedPetModel = before;
+        if (Label* counter = goldText.Get()) counter->text = std::to_string(coins);
+        Log::Error("喂食失败: {0}", failure.what());
+    }
+}
+
+void HomePanelController::AdoptClick() {
+    PlayClick();
+    if (adoptButton) {
+        SetShown(adoptButton.Get(), false);
+        ShowButtons(true);
+    }
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    if (gm->ownedPetModel) {
+        if (gm->ownedPetModel->status == 2) {
+            if (SceneObject* board = billboard_.Get(); board && !board->IsDestroying()) board->Destroy();
+            billboard_.Reset();
+            LoadPet();
+            UpdateFeedLabel(gm->ownedPetModel->level);
+            updateMoodView();
+        }
+        // Saved by the pet on its first frame, with status 1.
+        gm->ownedPetModel->feedDatetime = DateTimeUtilities::Now();
+        return;
+    }
+    OwnedPetModel pet;
+    pet.sn = gm->sn.value_or("");
+    pet.status = 0;
+    pet.level = 1;
+    pet.exp = 0;
+    pet.mood = 3;
+    pet.totalExp = 0;
+    pet.feedDatetime = DateTimeUtilities::Now();
+    pet.moodDatetime = pet.feedDatetime;
+    DatabaseManager::Instance().InsertModel(pet, true);
+    gm->RefreshData();
+    LoadPet();
+    Log::Info("after LoadPet");
+    UpdateFeedLabel(1);
+    updateMoodView();
+}
+
+void HomePanelController::FreeClick() {
+    if (Button* adopt = adoptButton.Get()) {
+        SetShown(adopt, true);
+        if (Label* caption = adopt->Owner().GetComponent<Label>()) caption->text = kAdoptCaption;
+    }
+    if (LayoutRect* hearts = moodView.Get()) hearts->Owner().SetActive(false);
+    ShowButtons(false);
+    Send(MessageMailbox::Pet, "Free");
+    pet_.Reset();
+    GameManager* gm = GameManager::Instance();
+    if (!gm || !gm->ownedPetModel) return;
+    if (gm->ownedPetModel->id)
+        Delete<OwnedPetModel>(DatabaseManager::Instance().DataConnection(), *gm->ownedPetModel->id);
+    gm->RefreshData();
+    UIUtilities::ShowHubWithPath("UI/WelcomePanel", std::nullopt, std::nullopt, nullptr);
+}
+
+void HomePanelController::ExitClick() {
+    PlayClick();
+    Ref<HomePanelController> self(*this);
+    UIUtilities::ShowAlertWithPath("UI/QuitPanel", std::string(), [self](bool confirmed) {
+        if (!confirmed) return;
+        Send(MessageMailbox::Pet, "Free");
+        Log::Info("退出游戏");
+        if (HomePanelController* panel = self.Get()) {
+            panel->Invoke("SendQuit", kQuitDelay, [self] {
+                if (HomePanelController* p = self.Get()) p->SendQuit();
+            });
+        }
+    });
+}
+
+void HomePanelController::SendQuit() {
+    SendToHost("appWindow");
+}
+
+void HomePanelController::HelpClick() {
+    PlayClick();
+    UIUtilities::ShowHubWithPath("UI/HelpPanel", nullptr);
+}
+
+void HomePanelController::CageClick() {
+    PlayClick();
+    UIUtilities::PresentPanel("UI/CagePanel", nullptr);
+}
+
+void HomePanelController::MusicClick() {
+    Prefs::SetInt(kMute, Prefs::GetInt(kMute, 0) == 0 ? 1 : 0);
+    UpdateMusic();
+}
+
+void HomePanelController::UpdateMusic() {
+    const bool muted = Prefs::GetInt(kMute, 0) != 0;
+    if (AudioSystem* audio = AudioSystem::Of(GetWorld()))
+        audio->GetMixer().SetFloat(Mixer::kMainVolume, muted ? kMutedDb : 0);
+    if (Image* icon = musicImage.Get())
+        icon->picture = Pictures::Load(muted ? "UI/home-mute" : "UI/home-music");
+    if (muted) PlayClick();
+}
+
+void HomePanelController::SwimClick() {
+    Send(MessageMailbox::Pet, "Action", "Swim");
+}
+void HomePanelController::JumpClick() {
+    Send(MessageMailbox::Pet, "Action", "Jump");
+}
+void HomePanelController::CrawClick() {
+    Send(MessageMailbox::Pet, "Action", "Craw");
+}
+void HomePanelController::WinClick() {
+    Send(MessageMailbox::Pet, "Action", "Win");
+}
+
+void HomePanelController::DeviceInfo() {
+    if (AppProxyManager* bridge = AppProxyManager::Instance())
+        bridge->AppMsg(R"({"cmd":"GetDeviceInfo","sn":"456"})");
+}
+
+void HomePanelController::RefreshMosquito() {
+    if (MusicManager* music = MusicManager::Instance()) music->PlayMusic("appear");
+    DatabaseManager& db = DatabaseManager::Instance();
+    const std::optional<OwnedPetModel> pet = db.QueryModel<OwnedPetModel>();
+    if (!pet) return;
+    const auto row = Query<RefreshModel>(db.ExcelConnection()).Where("pet_lv", pet->level).First();
+    if (!row) return;
+    const auto table = ParseWeights(row->appear_weight);
+    if (!table) {
+        Log::Error("appear_weight of level {0} is not a weight table: {1}", pet->level, row->appear_weight);
+        return;
+    }
+    std::vector<int32_t> ids;
+    const int draws = std::min(row->refresh_num, kMaxDraws);
+    for (int i = 0; i < draws; ++i) {
+        int32_t id = 0;
+        if (RandomUtilities::UniformRandom(*table, id)) ids.push_back(id);
+    }
+    Send(MessageMailbox::HomePanel, "RefreshInsect", nlohmann::json(ids).dump());
+}
+
+void HomePanelController::RefreshInsect(const std::string& text) {
+    GameManager* gm = GameManager::Instance();
+    if (!gm || !gm->ownedPetModel || gm->ownedPetModel->level < 5) return;
+    const auto ids = ParseIds(text);
+    if (!ids) return;
+    std::erase_if(insects_, [](const Ref<SceneObject>& r) { return !r.Get(); });
+    for (int32_t id : *ids) {
+        const auto item =
+            Query<ItemModel>(DatabaseManager::Instance().ExcelConnection()).Where("id", id).First();
+        if (!item) continue;
+        SceneObject* insect = Templates::Instantiate(GetWorld(), "Mosquito/" + item->icon);
+        if (!insect) continue;
+        insects_.emplace_back(insect);
+#ifdef FROGPET_HAS_INSECTS
+        if (auto* controller = insect->GetComponent<MosquitoController>()) {
+            const std::string uuid = NewUuid();
+            controller->id = id;
+            controller->uuid = uuid;
+            gm->controllers[uuid] = Ref<Component>(controller);
+        }
+#endif
+    }
+}
+
+void HomePanelController::ShowButtons(bool feedAndCage) {
+    SetShown(feedButton.Get(), feedAndCage);
+    SetShown(cageButton.Get(), feedAndCage);
+}
+
+void HomePanelController::SetShown(Button* button, bool shown) {
+    if (button) button->Owner().SetActive(shown);
+}
+
+}  // namespace fp

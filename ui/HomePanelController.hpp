@@ -1,0 +1,107 @@
+// The player's screen over the pond and the receiver of the mailbox
+// "HomePanel": the coin counter, the mood hearts, adopt / feed / cage, the
+// four actions, help, sound and exit; the start-up for a user (coins, the
+// pet at home, away or lost), the coin balance the host's reports fill and
+// feeding spends, and the arrival of insects.
+//
+// Start-up ("InitGoldAndPet", once the host has told the serial):
+//   minutes since the last feeding t ≤ 4200: the pet is created at home;
+//   4200 < t ≤ 14280: status 2, the notice board "Scene/Billboard" instead;
+//   t > 14280: the pet record and the serial's cage rows are deleted.
+// A frog's mood drops by the calendar days since its last mood care; it is
+// saved at once only when it would fall below 0 (as 0), else with the next
+// save of the record. A second "InitGoldAndPet" (another serial) first
+// removes what the previous one put into the scene: the pet, the notice
+// board, the flying insects and an open catch question.
+//
+// Coins: "RefreshGold" adds its amount to the balance (held until the
+// serial is known when it comes earlier), saturating at the 32-bit limits;
+// "RefreshMosquito" only decides insects. A feeding saves the coins and
+// the pet in one transaction.
+//
+// Log lines: "HomePanelController Start", "InitGoldAndPet sn = |{0}|",
+// "告示牌", "没有宠物", "after LoadPet", "EnableGesture" (with each
+// credited "RefreshGold"), "退出游戏".
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+#include "host/ColleagueReceiver.hpp"
+
+namespace fp {
+
+class Button;
+class Image;
+class Label;
+class LayoutRect;
+
+class HomePanelController final : public Component, public ColleagueReceiver {
+public:
+    static constexpr double kAwayMinutes = 4200;   // 70 hours: longer and the pet has left
+    static constexpr double kLostMinutes = 14280;  // 238 hours: longer and it is gone for good
+    static constexpr float kMutedDb = -80;         // "MainVolume" with the sound off
+    static constexpr float kQuitDelay = 0.3f;      // seconds from the confirmed exit to "appWindow"
+    static constexpr const char* kMute = "Mute";   // the persistent setting: 0 sound on
+    static constexpr const char* kNoCoins = "蛙币不足，明天再来喂养吧！";
+    static constexpr const char* kAdoptCaption = "领养";
+
+    Ref<Label> goldText;       // the coin counter
+    Ref<Button> adoptButton;   // adopt (or fetch back); carries the adopt caption
+    Ref<Button> feedButton;    // the first label on or below it shows the price
+    Ref<Button> cageButton;    // opens the cage
+    Ref<Image> musicImage;     // the sound on / off icon
+    Ref<LayoutRect> moodView;  // one heart image per child
+
+    void Fields(FieldBinder& f) override;
+    void OnColleagueMessage(const Message& msg) override;
+
+    // The controls.
+    void AdoptClick();
+    void FeedClick();
+    void CageClick();
+    void ExitClick();
+    void HelpClick();
+    void MusicClick();
+    void SwimClick();
+    void JumpClick();
+    void CrawClick();
+    void WinClick();
+    // Releases the pet (no click sound); the cage and coins stay.
+    void FreeClick();
+    // As if the host had told the serial "456".
+    void DeviceInfo();
+    // Insects for the pet's level, without coins and without the chance.
+    void RefreshMosquito();
+
+    void InitGoldAndPet();
+    void GainGold(int value);
+    void UpdateMusic();
+    void updateMoodView();
+    void SendQuit();
+
+protected:
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    void RefreshGold(int amount);
+    void RefreshInsect(const std::string& ids);
+    void UpdateFeedLabel(int level);
+    void LoadPet();
+    void ClearPreviousLoad();
+    void ShowButtons(bool feedAndCage);
+    static void SetShown(Button* button, bool shown);
+
+    bool registered_ = false;
+    bool loaded_ = false;                    // an InitGoldAndPet has run
+    std::vector<int> heldCoins_;             // "RefreshGold" amounts that came before the serial
+    Ref<SceneObject> pet_;                   // the pet root this panel had created
+    Ref<SceneObject> billboard_;             // the notice board this panel placed
+    std::vector<Ref<SceneObject>> insects_;  // insect roots this panel created
+};
+
+}  // namespace fp

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "app/AutoPlayer.hpp"
 #include "app/GameRun.hpp"
 #include "app/PlayerStatus.hpp"
 #include "app/SaveReport.hpp"
@@ -71,10 +72,14 @@ int main(int argc, char** argv) {
     std::string clock;
     std::string screenshot;
     bool printSaves = false;
+    bool autoplay = false;
     app.add_flag("--headless", headless, "run without a window");
     app.add_flag("--print-saves", printSaves,
                  "write \"saved <table> <row as JSON>\" to standard output after each save of the player "
                  "file, once it is on disk (for crash tests)");
+    app.add_flag("--autoplay", autoplay,
+                 "headless: a player of the program's own adopts, feeds, calls insects and catches them "
+                 "(eats and cages in turn) for the --frames (soak and crash tests)");
     app.add_option("--scenario", scenario,
                    "run the scenario FILE (\"-\": standard input); implies --headless. Exit 0 when it "
                    "passed, 1 when an expectation failed, 2 for a malformed line, 3 when the game "
@@ -198,7 +203,18 @@ int main(int argc, char** argv) {
     (void)window;
     if (!screenshot.empty()) std::printf("frogpet: no window front end in this build; no screenshot\n");
 #endif
-    const uint64_t ran = run.StepFrames(frames);
+    uint64_t ran = 0;
+    if (autoplay) {
+        if (!fp::AutoPlayer::EnsureHomePanel(run)) {
+            std::fprintf(stderr, "frogpet: --autoplay: the scene has no home panel\n");
+            return 3;
+        }
+        fp::AutoPlayer player(run);
+        while (player.FramesRun() < frames && !run.CloseRequested()) player.Act();
+        ran = player.FramesRun();
+    } else {
+        ran = run.StepFrames(frames);
+    }
     const fp::GameManager* gm = fp::GameManager::Instance();
     std::printf("frogpet: ran %llu headless frames of %.4f s (%.2f s of game time), scene %s\n",
                 static_cast<unsigned long long>(ran), run.StepSeconds(), run.GetWorld().GameTime(),

@@ -3,11 +3,32 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <spdlog/sinks/base_sink.h>
 #include <nlohmann/json.hpp>
 
 namespace fp {
 
-RunTranscript::RunTranscript(std::ostream& out, bool debugLines) : out_(out), debugLines_(debugLines) {}
+struct RunTranscript::Sink : spdlog::sinks::base_sink<std::mutex> {
+    explicit Sink(RunTranscript& t) : transcript(t) {}
+    RunTranscript& transcript;
+
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        LogLevel level = LogLevel::Info;
+        if (msg.level <= spdlog::level::debug) level = LogLevel::Debug;
+        if (msg.level >= spdlog::level::err) level = LogLevel::Error;
+        transcript.LogLine(level, std::string_view(msg.payload.data(), msg.payload.size()));
+    }
+    void flush_() override {}
+};
+
+RunTranscript::RunTranscript(std::ostream& out, bool debugLines)
+    : sink_(std::make_shared<Sink>(*this)), out_(out), debugLines_(debugLines) {
+    Log::AddSink(sink_);
+}
+
+RunTranscript::~RunTranscript() {
+    Log::RemoveSink(sink_);
+}
 
 std::string RunTranscript::Escape(std::string_view text) {
     std::string out;
@@ -59,6 +80,7 @@ bool IsUuidAt(std::string_view t, size_t at) {
 }  // namespace
 
 std::string RunTranscript::MaskUuids(std::string_view text) {
+    std::lock_guard lock(mutex_);
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
@@ -75,21 +97,21 @@ std::string RunTranscript::MaskUuids(std::string_view text) {
     return out;
 }
 
+void RunTranscript::LogLine(LogLevel level, std::string_view text) {
+    if (level == LogLevel::Debug && !debugLines_) return;
+    std::lock_guard lock(mutex_);
+    const char* name = level == LogLevel::Error ? "error" : level == LogLevel::Debug ? "debug" : "info";
+    out_ << "log " << name << ' ' << Escape(MaskUuids(text)) << '\n';
+    logTexts_.emplace_back(text);
+}
+
 void RunTranscript::Flush() {
-    const std::vector<LogLine> lines = capture_.Lines();
-    capture_.Clear();
-    for (const LogLine& l : lines) {
-        if (l.level == LogLevel::Debug && !debugLines_) continue;
-        const char* level = l.level == LogLevel::Error   ? "error"
-                            : l.level == LogLevel::Debug ? "debug"
-                                                         : "info";
-        out_ << "log " << level << ' ' << Escape(MaskUuids(l.text)) << '\n';
-        logTexts_.push_back(l.text);
-    }
+    std::lock_guard lock(mutex_);
+    out_.flush();
 }
 
 void RunTranscript::HostCommand(const std::string& text) {
-    Flush();
+    std::lock_guard lock(mutex_);
     std::string cmd;
     std::string shown;
     try {
@@ -104,11 +126,12 @@ void RunTranscript::HostCommand(const std::string& text) {
 }
 
 void RunTranscript::Line(std::string_view text) {
-    Flush();
+    std::lock_guard lock(mutex_);
     out_ << MaskUuids(text) << '\n';
 }
 
-size_t RunTranscript::LogCount(std::string_view text, bool part) const {
+size_t RunTranscript::LogCount(std::string_view text, bool part) {
+    std::lock_guard lock(mutex_);
     size_t n = 0;
     for (const std::string& t : logTexts_) {
         if (part ? t.find(text) != std::string::npos : t == text) ++n;
@@ -116,7 +139,8 @@ size_t RunTranscript::LogCount(std::string_view text, bool part) const {
     return n;
 }
 
-size_t RunTranscript::HostCount(std::string_view cmd) const {
+size_t RunTranscript::HostCount(std::string_view cmd) {
+    std::lock_guard lock(mutex_);
     size_t n = 0;
     for (const std::string& c : hostCommands_) {
         if (c == cmd) ++n;

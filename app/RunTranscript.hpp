@@ -1,7 +1,7 @@
 // What a scripted run prints, in the order it happened: every log line the
 // game writes and every command it sends to the host, between the runner's
-// own lines. Log lines are collected as they are written and printed at
-// the next host command or runner line (or Flush), so the order holds.
+// own lines, each printed as it is written (a sink of the game's log while
+// the transcript lives), so the order holds.
 //
 //   log <level> <text>     level info, error (debug lines with FROGPET_LOG=debug)
 //   host <command>         the command as compact JSON (its text, escaped, when
@@ -18,32 +18,43 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/platform/LogCapture.hpp"
+#include <memory>
+#include <mutex>
+
+#include "engine/platform/Log.hpp"
 
 namespace fp {
 
 class RunTranscript {
 public:
     explicit RunTranscript(std::ostream& out, bool debugLines = false);
+    ~RunTranscript();
+    RunTranscript(const RunTranscript&) = delete;
+    RunTranscript& operator=(const RunTranscript&) = delete;
 
-    // Prints the log lines written since the last call.
+    // Flushes the output stream.
     void Flush();
-    // Flushes, then prints and remembers one command sent to the host.
+    // Prints and remembers one command sent to the host.
     void HostCommand(const std::string& text);
-    // Flushes, then prints one line of the runner's own (no line break in it).
+    // Prints one line of the runner's own (no line break in it).
     void Line(std::string_view text);
 
     // Exact log lines (or lines holding `text`, with part) printed so far.
-    size_t LogCount(std::string_view text, bool part) const;
+    size_t LogCount(std::string_view text, bool part);
     // Commands with this "cmd" sent so far.
-    size_t HostCount(std::string_view cmd) const;
+    size_t HostCount(std::string_view cmd);
 
     static std::string Escape(std::string_view text);
     // The text with each lower-case hyphenated UUID replaced by its number.
     std::string MaskUuids(std::string_view text);
 
+    struct Sink;
+
 private:
-    LogCapture capture_;
+    void LogLine(LogLevel level, std::string_view text);
+
+    std::shared_ptr<Sink> sink_;
+    std::recursive_mutex mutex_;  // a log line may come from any thread
     std::ostream& out_;
     bool debugLines_;
     std::vector<std::string> logTexts_;

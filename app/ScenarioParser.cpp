@@ -59,6 +59,13 @@ std::optional<long long> Amount(const Json& j, int line, const std::string& what
     return j.get<long long>();
 }
 
+double Seconds(const Json& j, int line, const std::string& what) {
+    if (!j.is_number() || !std::isfinite(j.get<double>()) || j.get<double>() < 0) {
+        Fail(line, what + " must be a number of 0 or more");
+    }
+    return j.get<double>();
+}
+
 const std::set<std::string> kMatchers = {"contains", "lacks", "atLeast", "atMost", "not"};
 
 void CheckExpect(const Json& j, int line) {
@@ -178,12 +185,17 @@ ScenarioStep ScenarioParser::ParseLine(std::string_view lineText, int line) {
         s.kind = K::Tap;
         if (v.is_string()) {
             s.path = Text(v, line, "\"tap\"");
-        } else if (v.is_object() && v.size() == 1 && v.contains("insect")) {
-            s.insect = static_cast<int>(std::min<uint64_t>(Count(v["insect"], line, "\"insect\""), 1u << 30));
-        } else if (v.is_object() && v.size() == 1 && v.contains("path")) {
-            s.path = Text(v["path"], line, "\"path\"");
+        } else if (v.is_object() && (v.contains("insect") != v.contains("path"))) {
+            OnlyKeys(v, {"insect", "path", "within"}, line, verb);
+            if (v.contains("insect")) {
+                s.insect =
+                    static_cast<int>(std::min<uint64_t>(Count(v["insect"], line, "\"insect\""), 1u << 30));
+            } else {
+                s.path = Text(v["path"], line, "\"path\"");
+            }
+            if (v.contains("within")) s.within = Seconds(v["within"], line, "\"within\"");
         } else {
-            Fail(line, "\"tap\" takes an object path or {\"insect\": index}");
+            Fail(line, "\"tap\" takes an object path or {\"path\" or \"insect\", \"within\"}");
         }
     } else if (verb == "drag") {
         s.kind = K::Drag;
@@ -209,10 +221,7 @@ ScenarioStep ScenarioParser::ParseLine(std::string_view lineText, int line) {
         s.count = Count(v, line, "\"frames\"");
     } else if (verb == "seconds") {
         s.kind = K::Seconds;
-        if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0) {
-            Fail(line, "\"seconds\" must be a number of 0 or more");
-        }
-        s.seconds = v.get<double>();
+        s.seconds = Seconds(v, line, "\"seconds\"");
     } else if (verb == "clock") {
         s.kind = K::Clock;
         const std::string t = Text(v, line, "\"clock\"");
@@ -226,7 +235,14 @@ ScenarioStep ScenarioParser::ParseLine(std::string_view lineText, int line) {
         }
     } else if (verb == "answer") {
         s.kind = K::Answer;
-        s.text = Text(v, line, "\"answer\"");
+        if (v.is_object()) {
+            OnlyKeys(v, {"button", "within"}, line, verb);
+            if (!v.contains("button")) Fail(line, "\"answer\" needs \"button\"");
+            s.text = Text(v["button"], line, "\"button\"");
+            if (v.contains("within")) s.within = Seconds(v["within"], line, "\"within\"");
+        } else {
+            s.text = Text(v, line, "\"answer\"");
+        }
         if (s.text != "confirm" && s.text != "cancel" && s.text != "cage" && s.text != "eat") {
             Fail(line, "\"answer\" is one of confirm, cancel, cage, eat, not \"" + s.text + "\"");
         }
@@ -260,6 +276,15 @@ ScenarioStep ScenarioParser::ParseLine(std::string_view lineText, int line) {
         } else {
             Fail(line, "\"expectHost\" takes a command name or {\"cmd\", \"count\"}");
         }
+    } else if (verb == "repeat") {
+        s.kind = K::Repeat;
+        if (!v.is_object()) Fail(line, "\"repeat\" takes {\"times\": n, \"steps\": [step, ...]}");
+        OnlyKeys(v, {"times", "steps"}, line, verb);
+        if (!v.contains("times") || !v.contains("steps"))
+            Fail(line, "\"repeat\" needs \"times\" and \"steps\"");
+        s.count = Count(v["times"], line, "\"times\"");
+        if (!v["steps"].is_array() || v["steps"].empty()) Fail(line, "\"steps\" must be a list of steps");
+        for (const auto& inner : v["steps"]) s.steps.push_back(ParseLine(Compact(inner), line));
     } else if (verb == "dump" || verb == "restart") {
         s.kind = verb == "dump" ? K::Dump : K::Restart;
         if (!v.is_boolean() || !v.get<bool>()) Fail(line, "\"" + verb + "\" takes true");

@@ -99,6 +99,22 @@ bool DebugLines() {
     return level && std::string_view(level) == "debug";
 }
 
+// An object by its scene path; an object made from a template may also be
+// named by the template's path: "Pet/Frog/Body" is the Body of the root
+// "Frog" that the template "Pet/Frog" made.
+SceneObject* FindObject(World& world, const std::string& path) {
+    SceneObject* o = world.Find(path);
+    if (!o || o->IsDestroying()) {
+        const size_t slash = path.find('/');
+        o = slash == std::string::npos ? nullptr : world.Find(path.substr(slash + 1));
+        if (o && o->IsDestroying()) o = nullptr;
+        // Only when the folder named is one of templates' folders.
+        const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash);
+        if (folder != "Pet" && folder != "Mosquito" && folder != "Scene" && folder != "UI") o = nullptr;
+    }
+    return o;
+}
+
 bool IsPanel(const SceneObject& o) {
     for (const auto& c : o.Components()) {
         const std::string type = c->TypeName();
@@ -186,7 +202,6 @@ void ScenarioRunner::RunFrames(uint64_t n) {
         if (run_->CloseRequested()) break;
         run_->Step();
         ++frames_;
-        transcript_.Flush();
         meter_.Tick(frames_, run_->GetWorld().GameTime());
     }
     if (run_->CloseRequested() && !closedShown_) {
@@ -259,6 +274,13 @@ bool ScenarioRunner::Execute(const ScenarioStep& step) {
             transcript_.Flush();
             transcript_.Line("dump " + Show(StateDump::Take(*run_)));
             return true;
+        case K::Repeat:
+            for (uint64_t i = 0; i < step.count; ++i) {
+                for (const ScenarioStep& inner : step.steps) {
+                    if (!Execute(inner)) return false;
+                }
+            }
+            return true;
         case K::Restart: {
             transcript_.Line("restart");
             if (WallClock::IsFrozen()) options_.clockStart = WallClock::Now();
@@ -274,20 +296,42 @@ bool ScenarioRunner::Execute(const ScenarioStep& step) {
     return Fail(step, "unknown step");
 }
 
-bool ScenarioRunner::TapObject(const ScenarioStep& step, SceneObject& target, const std::string& label) {
-    if (!target.ActiveInHierarchy()) return Fail(step, label + " is not shown");
-    const std::optional<Vector2> point = Input::ScreenPointOf(target);
-    if (!point) return Fail(step, label + " has no place on the screen to tap");
-    Input& input = run_->Services().GetInput();
-    input.Tap(*point);
-    RunFrames(1);
-    if (!run_) return true;
-    transcript_.Line("tap " + label + " -> " + Describe(run_->Services().GetInput().LastTap()));
-    return true;
+template <class Find>
+bool ScenarioRunner::TapWhenReady(const ScenarioStep& step, Find find) {
+    const auto waits = static_cast<uint64_t>(std::ceil(step.within / run_->StepSeconds() - 1e-6));
+    for (uint64_t i = 0;; ++i) {
+        Target t = find();
+        if (t.reason.empty()) {
+            const std::optional<Vector2> point = Input::ScreenPointOf(*t.object);
+            run_->Services().GetInput().Tap(*point);
+            RunFrames(1);
+            transcript_.Line("tap " + t.label + " -> " + Describe(run_->Services().GetInput().LastTap()));
+            return true;
+        }
+        if (i >= waits || run_->CloseRequested()) {
+            if (step.within > 0) t.reason += " (waited " + Show(Json(step.within)) + " s)";
+            return Fail(step, t.reason);
+        }
+        RunFrames(1);
+    }
 }
 
-bool ScenarioRunner::Tap(const ScenarioStep& step) {
+namespace {
+
+// Empty when the object can take a tap now.
+std::string Untappable(const SceneObject& o, const std::string& label) {
+    if (!o.ActiveInHierarchy()) return label + " is not shown";
+    if (const Button* b = o.GetComponent<Button>(); b && !b->interactable)
+        return label + " is not interactable";
+    if (!Input::ScreenPointOf(o)) return label + " has no place on the screen to tap";
+    return {};
+}
+
+}  // namespace
+
+ScenarioRunner::Target ScenarioRunner::FindTapTarget(const ScenarioStep& step) {
     World& world = run_->GetWorld();
+    Target t;
     if (step.insect) {
         std::set<const SceneObject*> flying;
         if (GameManager* gm = GameManager::Instance()) {
@@ -300,15 +344,58 @@ bool ScenarioRunner::Tap(const ScenarioStep& step) {
             if (flying.count(o) && !o->IsDestroying()) ordered.push_back(o);
         }
         if (static_cast<size_t>(*step.insect) >= ordered.size()) {
-            return Fail(step, "no insect " + std::to_string(*step.insect) + ": " +
-                                  std::to_string(ordered.size()) + " flying");
+            t.reason = "no insect " + std::to_string(*step.insect) + ": " + std::to_string(ordered.size()) +
+                       " flying";
+            return t;
         }
-        SceneObject& target = *ordered[static_cast<size_t>(*step.insect)];
-        return TapObject(step, target, "insect " + std::to_string(*step.insect) + " (" + target.Path() + ")");
+        t.object = ordered[static_cast<size_t>(*step.insect)];
+        t.label = "insect " + std::to_string(*step.insect) + " (" + t.object->Path() + ")";
+    } else {
+        t.object = FindObject(world, step.path);
+        t.label = step.path;
+        if (!t.object) {
+            t.reason = "no object \"" + step.path + "\" in the scene";
+            return t;
+        }
     }
-    SceneObject* target = world.Find(step.path);
-    if (!target || target->IsDestroying()) return Fail(step, "no object \"" + step.path + "\" in the scene");
-    return TapObject(step, *target, step.path);
+    t.reason = Untappable(*t.object, t.label);
+    return t;
+}
+
+ScenarioRunner::Target ScenarioRunner::FindAnswerTarget(const ScenarioStep& step) {
+    Target t;
+    SceneObject* top = nullptr;
+    for (SceneObject* o : run_->GetWorld().Objects()) {
+        if (!o->IsDestroying() && o->ActiveInHierarchy() && IsPanel(*o)) top = o;
+    }
+    if (!top) {
+        t.reason = "no panel is open to answer \"" + step.text + "\"";
+        return t;
+    }
+    std::vector<Button*> buttons;
+    top->GetComponentsInChildren(buttons);
+    std::string offered;
+    for (Button* b : buttons) {
+        if (!b->IsEffective()) continue;
+        bool match = Lower(b->Owner().name).find(step.text) != std::string::npos;
+        for (const std::string& action : b->tapActions) {
+            if (Lower(action).find(step.text) != std::string::npos) match = true;
+        }
+        if (match) {
+            t.object = &b->Owner();
+            t.label = "answer " + step.text + " on " + top->name;
+            t.reason = Untappable(*t.object, t.label);
+            return t;
+        }
+        offered += (offered.empty() ? "" : ", ") + b->Owner().name;
+    }
+    t.reason = top->name + " has no \"" + step.text +
+               "\" button (it offers: " + (offered.empty() ? "none" : offered) + ")";
+    return t;
+}
+
+bool ScenarioRunner::Tap(const ScenarioStep& step) {
+    return TapWhenReady(step, [&] { return FindTapTarget(step); });
 }
 
 bool ScenarioRunner::Drag(const ScenarioStep& step) {
@@ -316,9 +403,8 @@ bool ScenarioRunner::Drag(const ScenarioStep& step) {
     if (step.from) {
         start = *step.from;
     } else {
-        SceneObject* target = run_->GetWorld().Find(step.path);
-        if (!target || target->IsDestroying())
-            return Fail(step, "no object \"" + step.path + "\" in the scene");
+        SceneObject* target = FindObject(run_->GetWorld(), step.path);
+        if (!target) return Fail(step, "no object \"" + step.path + "\" in the scene");
         const std::optional<Vector2> point = Input::ScreenPointOf(*target);
         if (!point) return Fail(step, step.path + " has no place on the screen to drag from");
         start = *point;
@@ -338,25 +424,7 @@ bool ScenarioRunner::Drag(const ScenarioStep& step) {
 }
 
 bool ScenarioRunner::Answer(const ScenarioStep& step) {
-    SceneObject* top = nullptr;
-    for (SceneObject* o : run_->GetWorld().Objects()) {
-        if (!o->IsDestroying() && o->ActiveInHierarchy() && IsPanel(*o)) top = o;
-    }
-    if (!top) return Fail(step, "no panel is open to answer \"" + step.text + "\"");
-    std::vector<Button*> buttons;
-    top->GetComponentsInChildren(buttons);
-    std::string offered;
-    for (Button* b : buttons) {
-        if (!b->IsEffective()) continue;
-        bool match = Lower(b->Owner().name).find(step.text) != std::string::npos;
-        for (const std::string& action : b->tapActions) {
-            if (Lower(action).find(step.text) != std::string::npos) match = true;
-        }
-        if (match) return TapObject(step, b->Owner(), "answer " + step.text + " on " + top->name);
-        offered += (offered.empty() ? "" : ", ") + b->Owner().name;
-    }
-    return Fail(step, top->name + " has no \"" + step.text +
-                          "\" button (it offers: " + (offered.empty() ? "none" : offered) + ")");
+    return TapWhenReady(step, [&] { return FindAnswerTarget(step); });
 }
 
 bool ScenarioRunner::Expect(const ScenarioStep& step) {

@@ -55,8 +55,18 @@ private:
     bool Drag(const ScenarioStep& step);
     bool Answer(const ScenarioStep& step);
     bool Expect(const ScenarioStep& step);
-    // Taps the screen at the object and reports what took the tap.
-    bool TapObject(const ScenarioStep& step, SceneObject& target, const std::string& label);
+    // What a tap or an answer aims at; reason empty when it can be tapped now.
+    struct Target {
+        SceneObject* object = nullptr;
+        std::string label;
+        std::string reason;
+    };
+    Target FindTapTarget(const ScenarioStep& step);
+    Target FindAnswerTarget(const ScenarioStep& step);
+    // Runs frames until the target can be tapped (at most step.within
+    // seconds), taps the screen there and reports what took the tap.
+    template <class Find>
+    bool TapWhenReady(const ScenarioStep& step, Find find);
 
     GameRun::Options options_;
     std::ostream& out_;

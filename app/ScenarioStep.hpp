@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -28,6 +29,7 @@ struct ScenarioStep {
         ExpectHost,   // text: a "cmd" sent to the host, count
         Dump,         // one dump line
         Restart,      // the game closed and started again on the same storage
+        Repeat,       // steps, count times
     };
 
     Kind kind = Kind::Frames;
@@ -41,11 +43,14 @@ struct ScenarioStep {
     bool byOffset = false;
     uint64_t count = 0;  // Frames: frames; Drag: frames of movement
     double seconds = 0;  // Seconds: game seconds
+    double within = 0;   // Tap, Answer: game seconds to wait for the target to show
     std::chrono::system_clock::duration clockBy{};
     std::optional<DateTime> clockAt;      // local time
     nlohmann::json expect;                // Expect: {path: value | {op: value}}
     bool part = false;                    // ExpectLog: a line holding text
     std::optional<uint64_t> expectCount;  // none: at least once
+
+    std::vector<ScenarioStep> steps;  // Repeat: the steps, on this step's line
 
     bool setSerial = false, setGold = false, setLastGold = false;  // HostAnswers: which to change
     std::optional<std::string> serial;                             // none: no serial in the answer

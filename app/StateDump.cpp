@@ -95,6 +95,13 @@ nlohmann::ordered_json StateDump::Take(GameRun& run) {
     d["panels"] = OpenPanels(world);
     d["muted"] = Prefs::GetInt("Mute") != 0;
     d["closed"] = run.CloseRequested();
+    // Where the view stands on the pond (world units, 0.0001 steps).
+    nlohmann::ordered_json camera = nullptr;
+    if (SceneObject* cam = world.FindWithTag("MainCamera")) {
+        const Vector3 p = cam->WorldPosition();
+        camera = {std::round(p.x * 1e4) / 1e4, std::round(p.y * 1e4) / 1e4};
+    }
+    d["camera"] = camera;
     d["reminders"] = PetReminders::For(pet, now).ToJson();
     return d;
 }

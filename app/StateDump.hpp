@@ -18,6 +18,7 @@
 //   panels             names of the open panels, bottom to top
 //   muted              the "Mute" setting is not 0
 //   closed             the game asked the host to close it
+//   camera             the main camera's world position [x, y], or null
 //   reminders          PetReminders of the pet record at the clock
 #pragma once
 

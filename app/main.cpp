@@ -86,8 +86,12 @@ int main(int argc, char** argv) {
                    "could not start")
         ->type_name("FILE");
     app.add_option("--frames", frames, "frames to run headless without a scenario (default 120)");
-    app.add_option("--frame-rate", frameRate, "frames per second of game time (default 60)")
-        ->check(CLI::Range(1.0, 10000.0));
+    auto* rate = app.add_option("--frame-rate", frameRate, "frames per second of game time (default 60)")
+                     ->check(CLI::Range(1.0, 10000.0));
+    double step = 0;
+    app.add_option("--step", step, "seconds per frame, the other way to give --frame-rate")
+        ->check(CLI::Range(0.0001, 1.0))
+        ->excludes(rate);
     app.add_option("--storage", storage,
                    "writable storage folder for the player file and settings (default: $FROGPET_STORAGE, "
                    "else $XDG_DATA_HOME/frogpet, else ~/.local/share/frogpet; created when missing)")
@@ -135,6 +139,7 @@ int main(int argc, char** argv) {
         return report["found"].get<bool>() ? 0 : 1;
     }
 
+    if (step > 0) frameRate = 1.0 / step;
     fp::GameRun::Options o;
     o.storage = storage;
     o.package = package;

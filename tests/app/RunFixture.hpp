@@ -19,6 +19,9 @@ inline const char* const kRunSceneJson = R"({
     {"name": "Mediator", "components": [{"type": "Mediator"}]},
     {"name": "GameManager", "components": [{"type": "GameManager"}]},
     {"name": "AppProxyManager", "components": [{"type": "AppProxyManager"}]},
+    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+     "components": [{"type": "Camera", "orthographicSize": 5}]},
+    {"name": "Frog", "children": [{"name": "Body", "position": [0, -1, 0], "components": [{"type": "Box", "size": [1, 1]}]}]},
     {"name": "Canvas", "tag": "Canvas",
      "components": [{"type": "UiRoot", "sortingOrder": 0}],
      "children": [

@@ -122,6 +122,18 @@ TEST(ScenarioParser, HostAnswersChangeOnlyWhatTheyName) {
     EXPECT_FALSE(s.setGold);
 }
 
+TEST(ScenarioParser, RepeatHoldsItsStepsOnItsLine) {
+    const auto s = ScenarioParser::ParseLine(
+        R"({"repeat": {"times": 3, "steps": [{"tap": "A"}, {"seconds": 1.5}]}})", 9);
+    EXPECT_EQ(s.kind, K::Repeat);
+    EXPECT_EQ(s.count, 3u);
+    ASSERT_EQ(s.steps.size(), 2u);
+    EXPECT_EQ(s.steps[0].kind, K::Tap);
+    EXPECT_EQ(s.steps[0].path, "A");
+    EXPECT_EQ(s.steps[1].seconds, 1.5);
+    EXPECT_EQ(s.steps[1].line, 9);
+}
+
 TEST(ScenarioParser, ExpectationCounts) {
     const auto log = ScenarioParser::ParseLine(R"({"expectLog": {"part": "生成", "count": 0}})", 1);
     EXPECT_TRUE(log.part);

@@ -92,6 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
     Steps, FailingStep,
     testing::Values(Failing{"TapMissing", R"({"tap": "Canvas/Nothing"})", "no object \"Canvas/Nothing\""},
                     Failing{"TapHidden", R"({"tap": "Canvas/Hidden"})", "Canvas/Hidden is not shown"},
+                    Failing{"WaitedInVain", R"({"tap": {"path": "Canvas/Hidden", "within": 0.5}})",
+                            "Canvas/Hidden is not shown (waited 0.5 s)"},
                     Failing{"NoInsect", R"({"tap": {"insect": 0}})", "no insect 0: 0 flying"},
                     Failing{"NoSuchAnswer", R"({"answer": "eat"})",
                             "QuestionPanel has no \"eat\" button (it offers: ConfirmButton)"},
@@ -119,6 +121,18 @@ TEST_F(Runs, TapsGoThroughTheScreenAndSayWhatTookThem) {
         << o.out;
 }
 
+TEST_F(Runs, AnObjectMadeFromATemplateMayBeNamedByTheTemplatesPath) {
+    const Outcome o = Run(R"({"frames": 1}
+{"tap": "Pet/Frog/Body"}
+{"tap": "Frog/Body"}
+)");
+    ASSERT_EQ(o.code, ScenarioRunner::kPassed) << o.out;
+    EXPECT_NE(o.out.find("tap Pet/Frog/Body -> box Frog/Body\n"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("tap Frog/Body -> box Frog/Body\n"), std::string::npos) << o.out;
+    // Only the folders templates live in.
+    EXPECT_EQ(Run("{\"tap\": \"Nope/Frog/Body\"}\n").code, ScenarioRunner::kFailed);
+}
+
 TEST_F(Runs, RestartKeepsTheClockAndTheHostAnswers) {
     const Outcome o = Run(R"({"frames": 2}
 {"hostAnswers": {"serial": "abc"}}
@@ -130,6 +144,28 @@ TEST_F(Runs, RestartKeepsTheClockAndTheHostAnswers) {
 )");
     EXPECT_EQ(o.code, ScenarioRunner::kPassed) << o.out;
     EXPECT_NE(o.out.find("\nrestart\n"), std::string::npos);
+}
+
+TEST_F(Runs, RepeatRunsItsStepsAndStopsAtTheFirstFailure) {
+    const Outcome passed =
+        Run("{\"repeat\": {\"times\": 4, \"steps\": [{\"frames\": 2}, {\"dump\": true}]}}\n"
+            "{\"expect\": {\"frame\": 8}}\n");
+    EXPECT_EQ(passed.code, ScenarioRunner::kPassed) << passed.out;
+    const Outcome failed =
+        Run("{\"frames\": 2}\n{\"repeat\": {\"times\": 5, \"steps\": [{\"frames\": 1}, "
+            "{\"expect\": {\"frame\": {\"atMost\": 4}}}]}}\n");
+    EXPECT_EQ(failed.code, ScenarioRunner::kFailed);
+    EXPECT_NE(failed.out.find("fail line 2: frame is 5"), std::string::npos) << failed.out;
+}
+
+TEST_F(Runs, WaitingForATargetRunsFramesUntilItShows) {
+    // The panel's confirm button shows from the first frame: no wait.
+    const Outcome now =
+        Run("{\"answer\": {\"button\": \"confirm\", \"within\": 5}}\n{\"expect\": {\"frame\": 1}}\n");
+    EXPECT_EQ(now.code, ScenarioRunner::kPassed) << now.out;
+    // A hidden button: every frame of the wait runs, then the step fails.
+    const Outcome waited = Run("{\"tap\": {\"path\": \"Canvas/Hidden\", \"within\": 0.5}}\n");
+    EXPECT_EQ(waited.code, ScenarioRunner::kFailed);
 }
 
 TEST_F(Runs, SecondsRunWholeFramesCoveringTheTime) {

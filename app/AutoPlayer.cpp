@@ -157,8 +157,9 @@ std::string AutoPlayer::Act() {
     const GameManager* gm = GameManager::Instance();
     HomePanelController* home = run_.GetWorld().FindComponent<HomePanelController>();
     if (SceneObject* panel = TopPanel()) {
-        if (AnswerPanel(*panel))
-            did = panel->name.find("Predation") != std::string::npos ? "answer" : "panel";
+        // The answer's frame may remove the panel: its name is read first.
+        const bool question = panel->name.find("Predation") != std::string::npos;
+        if (AnswerPanel(*panel)) did = question ? "answer" : "panel";
     } else if (gm && home) {
         const std::optional<OwnedPetModel>& pet = gm->ownedPetModel;
         if (!pet || pet->status == 2) {

@@ -77,11 +77,14 @@ void BM_HomeFrame(benchmark::State& state) {
     state.counters["insects"] = static_cast<double>(scene.InsectsFlying());
     state.SetComplexityN(insects);
 }
+// The fit (the "_BigO" and "_RMS" lines) needs counts above 0: the empty
+// scene is a run of its own.
+BENCHMARK(BM_HomeFrame)->Arg(0)->ArgName("insects")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HomeFrame)
-    ->Arg(0)
     ->Arg(10)
     ->Arg(100)
     ->Arg(1000)
+    ->ArgName("insects")
     ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oN);
 
@@ -102,9 +105,10 @@ void BM_TongueShotFrame(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         // Untimed: get to a frame with the tongue out.
+        int steps = 0;
         while (!scene.TongueOut()) {
-            if (!scene.CatchStep()) {
-                state.SkipWithError("no catch could be started");
+            if (!scene.CatchStep() || ++steps > 3600) {
+                state.SkipWithError("no tongue shot came within a minute of game time");
                 return;
             }
         }
@@ -120,9 +124,9 @@ void BM_TongueShotFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TongueShotFrame)->Unit(benchmark::kMicrosecond);
 
-// Peak resident memory of a whole frogpet process: a new player adopts a
-// pet, the scene runs 600 frames (10 s), then it stops. `window` runs the
-// window front end under SDL's offscreen driver where the build has one.
+// Peak resident memory of a whole frogpet process from a new player's
+// first start to its end. `window` runs the window front end under SDL's
+// offscreen driver where the build has one.
 std::optional<long> PeakResidentKiB(const std::vector<std::string>& args,
                                     const std::vector<std::string>& env) {
     std::vector<char*> argv;
@@ -150,10 +154,15 @@ std::optional<long> PeakResidentKiB(const std::vector<std::string>& args,
 
 void BM_PeakResident(benchmark::State& state, bool window) {
     const fs::path storage = Scratch(window ? "peak-window" : "peak-headless");
-    std::vector<std::string> args{
-        FROGPET_EXECUTABLE, "--frames", "600",    "--storage", storage.string(), "--serial", "bench",
-        "--gold",           "100",      "--seed", "1"};
-    if (!window) args.insert(args.begin() + 1, "--headless");
+    // Headless, the program's own player plays ten minutes of game time
+    // (adopts, feeds, catches); the window shows the scene for 600 frames.
+    std::vector<std::string> args{FROGPET_EXECUTABLE, "--storage", storage.string(), "--serial", "bench",
+                                  "--seed",           "1"};
+    if (window) {
+        args.insert(args.end(), {"--frames", "600", "--gold", "100"});
+    } else {
+        args.insert(args.end(), {"--headless", "--autoplay", "--frames", "36000"});
+    }
     const std::vector<std::string> env{"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
                                        "FROGPET_LOG=off"};
     long peak = 0;

@@ -132,9 +132,15 @@ void DatabaseManager::SetSaveListener(SaveListener listener) {
 
 void DatabaseManager::ReportSaved(std::string_view table, int id) {
     const SaveListener& listener = SaveListenerSlot();
-    // Inside an open transaction the row is not durable yet; such saves go
-    // unreported rather than reported early.
-    if (listener && sqlite3_get_autocommit(data_->getHandle()) != 0) listener(table, id);
+    if (!listener) return;
+    // Inside an open transaction the row is not durable yet: a transaction of
+    // RunInTransaction reports it when it commits; any other one never does
+    // (a save goes unreported rather than reported early).
+    if (sqlite3_get_autocommit(data_->getHandle()) != 0) {
+        listener(table, id);
+    } else {
+        unreported_.emplace_back(table, id);
+    }
 }
 
 std::optional<std::string> DatabaseManager::CurrentSerial() {
@@ -427,13 +433,18 @@ void DatabaseManager::RunInTransaction(const std::function<void()>& steps) {
     // A savepoint rather than BEGIN: outside a transaction it opens one,
     // inside one it nests, so callers need not know whether they are inner.
     db.exec("savepoint frogpet_steps");
-    auto undo = [&db] {
+    // Saves made by the steps are reported once the outermost level has
+    // committed; those of a level that is rolled back never are.
+    const size_t reportedBefore = unreported_.size();
+    auto undo = [&db, this, reportedBefore] {
         try {
             db.exec("rollback to frogpet_steps");
             db.exec("release frogpet_steps");
         } catch (const std::exception& failure) {
             Log::Error("cannot roll the player data back: {0}", failure.what());
         }
+        unreported_.resize(std::min(unreported_.size(), reportedBefore));
+        if (sqlite3_get_autocommit(db.getHandle()) != 0) unreported_.clear();
     };
     try {
         steps();
@@ -441,6 +452,11 @@ void DatabaseManager::RunInTransaction(const std::function<void()>& steps) {
     } catch (...) {
         undo();
         throw;
+    }
+    if (sqlite3_get_autocommit(db.getHandle()) != 0) {
+        std::vector<std::pair<std::string_view, int>> committed;
+        committed.swap(unreported_);
+        for (const auto& [table, id] : committed) ReportSaved(table, id);
     }
 }
 

@@ -49,6 +49,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <SQLiteCpp/Database.h>
@@ -88,8 +89,9 @@ public:
     static std::optional<std::string> CurrentSerial();
 
     // Told of each player row a save wrote, once that save is durable (the
-    // save returned outside any open transaction, or the cage's transaction
-    // committed): the table's name and the row's id. For reports outside
+    // save returned outside any open transaction, or the transaction of the
+    // cage or of RunInTransaction committed): the table's name and the
+    // row's id. For reports outside
     // the game, such as a crash test that checks the file afterwards; a
     // failed save reports nothing. It may read the player file, not write
     // it. Null removes it.
@@ -190,6 +192,9 @@ private:
     std::unique_ptr<SQLite::Database> excel_;
     std::unique_ptr<SQLite::Database> data_;
     bool handOverPending_ = false;  // due at construction, no serial known then
+    // Saves made inside RunInTransaction, told to the save listener once it
+    // commits: table names are the records' own (static) names.
+    std::vector<std::pair<std::string_view, int>> unreported_;
 };
 
 }  // namespace fp

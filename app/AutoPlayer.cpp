@@ -137,7 +137,10 @@ bool AutoPlayer::AnswerPanel(SceneObject& panel) {
             }
         }
     }
-    for (const char* word : {"close", "confirm", "ok"}) {
+    // A tap meant for an insect may land on a button above it (help, sound,
+    // exit): the panel it opens is closed or cancelled, so that the game
+    // goes on; a notice with one button is confirmed.
+    for (const char* word : {"close", "cancel", "confirm", "ok"}) {
         for (Button* b : effective) {
             if (Names(*b, word) && TapButton(b)) {
                 ++counts_.otherPanels;

@@ -3,7 +3,9 @@
 // would do, by tapping the screen where the control is (through the normal
 // hit tests), and runs one frame:
 //   a panel is open           → answers it: a catch question eat and cage
-//                               in turn, any other panel its first button;
+//                               in turn, any other panel closed or
+//                               cancelled (a tap meant for an insect may
+//                               open one: help, or the exit question);
 //   no pet, or the pet away   → the adopt button (adopt, or fetch back);
 //   a frog with insects       → the insect nearest the mouth, unless a
 //                               catch is under way (then a frame passes);

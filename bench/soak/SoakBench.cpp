@@ -38,8 +38,10 @@ int main(int argc, char** argv) {
     fs::remove_all(o.storage);
     fs::create_directories(o.storage);
     if (!csv.parent_path().empty()) fs::create_directories(csv.parent_path());
+    uint64_t nextReport = 0;
     o.onSample = [&](uint64_t frame, int64_t resident, int64_t heap) {
-        if (frame % (o.sampleEvery * 60) == 0) {
+        if (frame >= nextReport) {
+            nextReport += 216000;  // an hour of game time
             std::fprintf(stderr, "soak: %.1f game hours, resident %.2f MiB, heap %.2f MiB\n",
                          static_cast<double>(frame) / 216000.0, static_cast<double>(resident) / 1048576.0,
                          static_cast<double>(heap) / 1048576.0);

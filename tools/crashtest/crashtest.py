@@ -135,6 +135,10 @@ def main():
                 counts["kills"] += 1
             else:
                 counts["endedByThemselves"] += 1
+                # Only a clean end is acceptable: a crash is a failure too.
+                if game.process.returncode != 0:
+                    failures.append("round %d: the game ended by itself with code %d"
+                                    % (i + 1, game.process.returncode))
             counts["reportedSaves"] += len(game.saves)
             for table, row in game.saves:
                 expected[(table, row["id"])] = row

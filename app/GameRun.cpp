@@ -17,11 +17,9 @@
 #include "host/AppProxyManager.hpp"
 #include "host/Register.hpp"
 #include "host/StandInHost.hpp"
-#include "pet/AlertPresenter.hpp"
 #include "pet/Register.hpp"
 #include "scene/Register.hpp"
 #include "ui/Register.hpp"
-#include "ui/UIUtilities.hpp"
 
 namespace fp {
 
@@ -54,12 +52,6 @@ void RegisterComponentsOnce() {
         RegisterPetComponents();
         RegisterUiComponents();
         RegisterSceneComponents();
-        // The pet asks its catch question through this hook: pet/ sits below
-        // the panels and cannot present one itself.
-        AlertPresenter::Install(
-            [](std::string_view path, std::string message, AlertPresenter::Completion done) {
-                UIUtilities::ShowAlertWithPath(path, std::move(message), std::move(done));
-            });
     });
 }
 

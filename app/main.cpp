@@ -23,6 +23,8 @@
 #include "engine/platform/Paths.hpp"
 #include "game/GameManager.hpp"
 #include "host/StandInHost.hpp"
+#include "ui/DebugConsole.hpp"
+#include "ui/HomePanelController.hpp"
 #ifdef FROGPET_HAS_WINDOW
 #include "app/WindowRunner.hpp"
 #endif
@@ -167,13 +169,24 @@ int main(int argc, char** argv) {
         // The transcript carries the log; the console would repeat it.
         fp::Log::SetConsoleLevel("off");
         fp::ScenarioRunner runner(o, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
-        if (scenario == "-") return runner.Run(std::cin);
-        std::ifstream in(scenario);
-        if (!in) {
-            std::cerr << "frogpet: cannot read the scenario " << scenario << '\n';
-            return 2;
+        std::ifstream in;
+        if (scenario != "-") {
+            in.open(scenario);
+            if (!in) {
+                std::cerr << "frogpet: cannot read the scenario " << scenario << '\n';
+                return 2;
+            }
         }
-        return runner.Run(in);
+        const int code = runner.Run(scenario == "-" ? std::cin : in);
+#ifdef FROGPET_HAS_WINDOW
+        // The frame the scenario left, drawn while its run still stands.
+        if (code == fp::ScenarioRunner::kPassed && !screenshot.empty() && fp::World::Current()) {
+            fp::WindowRunOptions w;
+            w.screenshot = screenshot;
+            if (fp::RunWindow(*fp::World::Current(), w, {}) != 0) return 1;
+        }
+#endif
+        return code;
     }
 
 #ifdef FROGPET_HAS_WINDOW
@@ -200,6 +213,18 @@ int main(int argc, char** argv) {
             hooks.stepFrame = [&run] { run.Step(); };
         }
         hooks.shouldClose = [&run] { return run.CloseRequested(); };
+        // Esc asks the game's own quit question; F1 or ` opens the console;
+        // G and I stand in for the host reporting coins (earned, for insects).
+        hooks.onQuitRequest = [&run] {
+            if (auto* home = run.GetWorld().FindComponent<fp::HomePanelController>()) home->ExitClick();
+        };
+        hooks.onConsole = [&run] {
+            if (auto* console = run.GetWorld().FindComponent<fp::DebugConsole>()) console->Toggle();
+        };
+        hooks.onKey = [&run](std::string_view key) {
+            if (key == "G") run.Deliver(R"({"cmd":"GetGold","value":10})");
+            if (key == "I") run.Deliver(R"({"cmd":"GetLastGold","value":30})");
+        };
         const int code = fp::RunWindow(run.GetWorld(), w, hooks);
         run.Stop();
         return code;

@@ -1,6 +1,7 @@
 // Fuzzes the bridge's entry for host commands. Besides the sanitizers'
 // checks, every input is read twice, by the bridge's reader and by the JSON
-// library, and the two must agree: accepted by both as an object of text and
+// library (through its event interface, which refuses without throwing),
+// and the two must agree: accepted by both as an object of text and
 // number values with the same values, or refused by both. The one allowed
 // difference: numbers beyond the range of a double, which the library
 // refuses and the bridge keeps as text; and a NUL byte outside text, where
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,23 +19,16 @@
 
 #include "engine/core/World.hpp"
 #include "engine/platform/Log.hpp"
+#include "engine/platform/LogCapture.hpp"
+#include "fuzz/FuzzCheck.hpp"
 #include "host/AppProxyManager.hpp"
 #include "host/HostCommand.hpp"
 #include "host/Mediator.hpp"
 #include "host/MessageMailbox.hpp"
-#include "tests/support/LogCapture.hpp"
 
 namespace {
 
 using fp::HostCommand;
-
-#define FUZZ_CHECK(condition)                                                           \
-    do {                                                                                \
-        if (!(condition)) {                                                             \
-            std::fprintf(stderr, "check failed: %s (line %d)\n", #condition, __LINE__); \
-            std::abort();                                                               \
-        }                                                                               \
-    } while (0)
 
 class Home : public fp::Component, public fp::ColleagueReceiver {
 public:
@@ -47,6 +42,7 @@ struct Harness {
     fp::AppProxyManager& bridge = world.CreateObject("AppProxyManager").AddComponent<fp::AppProxyManager>();
     Home& home = world.CreateObject("Home").AddComponent<Home>();
     std::vector<std::string> serials;
+    fp::LogCapture log;  // one for the run: a sink per input costs more than the input
 
     Harness() {
         fp::Log::SetConsoleLevel("off");
@@ -62,64 +58,145 @@ Harness& GetHarness() {
 
 struct Reading {
     std::optional<HostCommand::Map> map;  // none: refused
-    size_t refusedAt = 0;                 // byte offset named by the refusal
+    HostCommand::Refusal refusal;         // why, when refused
 };
 
 Reading ReadByBridge(const std::string& text) {
     Reading r;
-    try {
-        r.map = HostCommand::Parse(text);
-    } catch (const fp::HostCommandError& e) {
-        unsigned long at = 0;
-        FUZZ_CHECK(std::sscanf(e.what(), "host command refused at byte %lu:", &at) == 1);
-        FUZZ_CHECK(at <= text.size());
-        r.refusedAt = at;
+    r.map = HostCommand::TryParse(text, &r.refusal);
+    if (!r.map) {
+        FUZZ_CHECK(r.refusal.at <= text.size());
+        FUZZ_CHECK(!r.refusal.reason.empty());
     }
     return r;
 }
 
+// The library's reading, through its event interface: no document is built
+// and a refusal is a returned false, not a throw, so the reference costs
+// little beside the bridge. Top-level keys keep their last value, as the
+// library's own document does; a member that is not text or a number makes
+// the text one the bridge refuses even when a later key of the same name
+// replaces it.
+struct LibraryReading : nlohmann::json_sax<nlohmann::json> {
+    enum class Kind { Text, Unsigned, Integer, Float, Other };
+    struct Value {
+        Kind kind = Kind::Other;
+        std::string text;
+        uint64_t u = 0;
+        int64_t i = 0;
+        double d = 0;
+    };
+    bool syntaxError = false;  // refused as JSON
+    bool outOfRange = false;   // a number beyond a double
+    bool object = false;       // the top level is an object
+    std::map<std::string, Value> values;
+
+    int depth = 0;
+    std::string memberKey;  // the key of the top object's member being read
+
+    // A member that is not text or a number, even one a later key of the
+    // same name replaces: the bridge refuses the text on seeing it.
+    bool otherMember = false;
+
+    // A value seen at the depth of the top object's members.
+    bool Member(Value v) {
+        if (depth != 1) return true;
+        if (v.kind == Kind::Other) otherMember = true;
+        values.insert_or_assign(memberKey, std::move(v));
+        return true;
+    }
+    bool null() override { return Member({}); }
+    bool boolean(bool) override { return Member({}); }
+    bool number_integer(number_integer_t v) override { return Member({Kind::Integer, {}, 0, v, 0}); }
+    bool number_unsigned(number_unsigned_t v) override { return Member({Kind::Unsigned, {}, v, 0, 0}); }
+    bool number_float(number_float_t v, const string_t&) override {
+        return Member({Kind::Float, {}, 0, 0, v});
+    }
+    bool string(string_t& v) override { return Member({Kind::Text, v, 0, 0, 0}); }
+    bool binary(binary_t&) override { return Member({}); }
+    bool start_object(std::size_t) override {
+        if (depth == 0) object = true;
+        Member({});
+        ++depth;
+        return true;
+    }
+    bool key(string_t& k) override {
+        if (depth == 1) memberKey = k;
+        return true;
+    }
+    bool end_object() override {
+        --depth;
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        Member({});
+        ++depth;
+        return true;
+    }
+    bool end_array() override {
+        --depth;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+        // 406: a number that does not fit a double.
+        if (ex.id == 406) {
+            outOfRange = true;
+        } else {
+            syntaxError = true;
+        }
+        return false;
+    }
+};
+
 void CompareWithLibrary(const std::string& text, const Reading& reading) {
     const auto& read = reading.map;
-    nlohmann::json reference;
-    try {
-        reference = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::out_of_range&) {
-        return;  // a number beyond a double: refused by the library only
-    } catch (const nlohmann::json::parse_error&) {
+    LibraryReading reference;
+    nlohmann::json::sax_parse(text, &reference);
+    if (reference.outOfRange) return;  // refused by the library only
+    if (reference.syntaxError) {
         FUZZ_CHECK(!read);
         return;
     }
-    bool flat = reference.is_object();
-    if (flat) {
-        for (const auto& [key, value] : reference.items()) {
-            if (!value.is_string() && !value.is_number()) flat = false;
-        }
-    }
-    if (!flat) {
+    if (!reference.object || reference.otherMember) {
         FUZZ_CHECK(!read);
         return;
     }
     if (!read) {
-        FUZZ_CHECK(reading.refusedAt < text.size() && text[reading.refusedAt] == '\0');
+        FUZZ_CHECK(reading.refusal.at < text.size() && text[reading.refusal.at] == '\0');
         return;
     }
-    FUZZ_CHECK(read->size() == reference.size());
-    for (const auto& [key, value] : reference.items()) {
+    FUZZ_CHECK(read->size() == reference.values.size());
+    for (const auto& [key, value] : reference.values) {
         const auto it = read->find(key);
         FUZZ_CHECK(it != read->end());
-        if (value.is_string()) {
-            FUZZ_CHECK(it->second == value.get<std::string>());
-        } else if (value.is_number_unsigned()) {
-            FUZZ_CHECK(it->second == std::to_string(value.get<uint64_t>()));
-        } else if (value.is_number_integer()) {
-            FUZZ_CHECK(it->second == std::to_string(value.get<int64_t>()));
-        } else {
-            FUZZ_CHECK(std::strtod(it->second.c_str(), nullptr) == value.get<double>());
+        switch (value.kind) {
+            case LibraryReading::Kind::Text:
+                FUZZ_CHECK(it->second == value.text);
+                break;
+            case LibraryReading::Kind::Unsigned:
+                FUZZ_CHECK(it->second == std::to_string(value.u));
+                break;
+            case LibraryReading::Kind::Integer:
+                FUZZ_CHECK(it->second == std::to_string(value.i));
+                break;
+            case LibraryReading::Kind::Float:
+                FUZZ_CHECK(std::strtod(it->second.c_str(), nullptr) == value.d);
+                break;
+            case LibraryReading::Kind::Other:
+                break;
         }
     }
 }
 
-void CheckWhatTheBridgeDid(Harness& h, const std::optional<HostCommand::Map>& read, size_t errors) {
+void CheckWhatTheBridgeDid(Harness& h, const Reading& reading, const std::vector<fp::LogLine>& lines) {
+    const auto& read = reading.map;
+    size_t errors = 0;
+    for (const auto& line : lines) {
+        if (line.level != fp::LogLevel::Error) continue;
+        ++errors;
+        // The refusal goes to the log as it was read, byte offset and all.
+        FUZZ_CHECK(line.text == reading.refusal.Text());
+    }
     FUZZ_CHECK(errors == (read ? 0u : 1u));
     std::optional<std::string> cmd, value, sn;
     if (read) {
@@ -153,16 +230,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     h.bridge.sn = "default";
     const std::string text(reinterpret_cast<const char*>(data), size);
 
-    size_t errors = 0;
-    {
-        fp::LogCapture log;
-        h.bridge.AppMsg(text);
-        for (const auto& line : log.Lines()) {
-            if (line.level == fp::LogLevel::Error) ++errors;
-        }
-    }
+    h.log.Clear();
+    h.bridge.AppMsg(text);
+    const auto lines = h.log.Lines();
     const Reading reading = ReadByBridge(text);
     CompareWithLibrary(text, reading);
-    CheckWhatTheBridgeDid(h, reading.map, errors);
+    CheckWhatTheBridgeDid(h, reading, lines);
     return 0;
 }

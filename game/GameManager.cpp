@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <stdexcept>
 #include <vector>
 
+// FieldBinder names JSON by declaration only; Fields() reads through it.
 #include <nlohmann/json.hpp>
 
 #include "data/DatabaseManager.hpp"
@@ -21,8 +21,10 @@
 #include "engine/platform/Device.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/render/Screen.hpp"
+#include "game/InsectIdList.hpp"
 #include "game/RandomUtilities.hpp"
 #include "game/SoundEffects.hpp"
+#include "game/WeightTable.hpp"
 #include "host/AppProxyManager.hpp"
 #include "host/Mediator.hpp"
 #include "host/MessageMailbox.hpp"
@@ -49,32 +51,6 @@ std::optional<LevelModel> LevelRow(int level) {
 // in double precision rounded to the nearest, halves away from zero.
 std::string WholePercent(double chance) {
     return std::to_string(static_cast<long long>(std::llround(chance * 100.0))) + "%";
-}
-
-// The weight table: a JSON array of arrays of integers. Anything else
-// throws, so the report fails before anything is sent.
-std::vector<std::vector<int32_t>> ParseWeights(const std::string& text) {
-    const auto j = nlohmann::json::parse(text);
-    if (!j.is_array()) throw std::runtime_error("appear_weight is not a JSON array: " + text);
-    std::vector<std::vector<int32_t>> table;
-    for (const auto& entry : j) {
-        if (!entry.is_array()) throw std::runtime_error("appear_weight entry is not an array: " + text);
-        std::vector<int32_t> ints;
-        for (const auto& v : entry) {
-            if (!v.is_number_integer())
-                throw std::runtime_error("appear_weight holds a non-integer: " + text);
-            if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)) {
-                throw std::runtime_error("appear_weight integer out of range: " + text);
-            }
-            const auto wide = v.get<int64_t>();
-            if (wide < std::numeric_limits<int32_t>::min() || wide > std::numeric_limits<int32_t>::max()) {
-                throw std::runtime_error("appear_weight integer out of range: " + text);
-            }
-            ints.push_back(static_cast<int32_t>(wide));
-        }
-        table.push_back(std::move(ints));
-    }
-    return table;
 }
 
 }  // namespace
@@ -193,7 +169,7 @@ void GameManager::RefreshMosquito(int gold) {
     Log::Info("刷新蚊虫 {0} value = {1}", WholePercent(row->appear_chance), b);
     const int threshold = static_cast<int>(std::trunc(row->appear_chance * 100.0));
     if (b > threshold) return;
-    const auto table = ParseWeights(row->appear_weight);
+    const auto table = WeightTable::Parse(row->appear_weight);
     const int64_t n = static_cast<int64_t>(gold) * row->refresh_num;
     std::vector<int32_t> ids;
     if (n >= 10) {
@@ -205,7 +181,7 @@ void GameManager::RefreshMosquito(int gold) {
     }
     Message msg;
     msg.name = "RefreshInsect";
-    msg.arg0 = nlohmann::json(ids).dump();
+    msg.arg0 = InsectIdList::Write(ids);
     if (Mediator* bus = Mediator::Instance()) bus->Operation(MessageMailbox::HomePanel, msg);
 }
 

@@ -1,6 +1,7 @@
 #include "host/AppProxyManager.hpp"
 
 #include <exception>
+#include <optional>
 
 #include "engine/assets/FieldBinder.hpp"
 #include "engine/platform/Log.hpp"
@@ -70,13 +71,13 @@ void AppProxyManager::AppMsg(const std::string& jsonStr) {
         }
     }
 
-    HostCommand::Map values;
-    try {
-        values = HostCommand::Parse(jsonStr);
-    } catch (const HostCommandError& e) {
-        Log::Error(e.what());
+    HostCommand::Refusal refusal;
+    const std::optional<HostCommand::Map> parsed = HostCommand::TryParse(jsonStr, &refusal);
+    if (!parsed) {
+        Log::Error(refusal.Text());
         return;
     }
+    const HostCommand::Map& values = *parsed;
 
     const auto cmd = values.find("cmd");
     if (cmd == values.end()) return;

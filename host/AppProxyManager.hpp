@@ -11,9 +11,10 @@
 //                                      then "InitGoldAndPet"
 // A command without "cmd", a "GetGold"/"GetLastGold" without "value" or an
 // unknown "cmd" does nothing beyond the received-text log line and the
-// AppMsgCallBack event. A text HostCommand::Parse refuses is dropped with the
-// reason logged at error level, after those two steps. A failure thrown by a
-// receiver of the message propagates to the caller of AppMsg.
+// AppMsgCallBack event. A text HostCommand refuses is dropped with the
+// refusal ("host command refused at byte N: reason") logged at error level,
+// after those two steps. A failure thrown by a receiver of the message
+// propagates to the caller of AppMsg.
 //
 // Game to host (SendMsgToApp): logs the text, then goes through the active
 // HostLink. With none installed, or when the link fails, one log line

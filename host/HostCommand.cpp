@@ -9,30 +9,34 @@ namespace fp {
 
 namespace {
 
-// A single forward pass over the text; no recursion, no look-back.
+// A single forward pass over the text; no recursion, no look-back. A refusal
+// is a returned false, not a throw: the host may send anything, and
+// unwinding per refused text cost more than reading it.
 class Reader {
 public:
     explicit Reader(std::string_view text) : s_(text) {}
 
-    HostCommand::Map ReadObject() {
+    bool ReadObject(HostCommand::Map& out) {
         if (s_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
         SkipSpace();
-        if (AtEnd()) Fail("the text is empty, expected a JSON object");
-        if (Peek() != '{') Fail("expected a JSON object, found " + Describe());
+        if (AtEnd()) return Fail("the text is empty, expected a JSON object");
+        if (Peek() != '{') return Fail("expected a JSON object, found ", Describe());
         ++pos_;
         SkipSpace();
-        HostCommand::Map out;
         if (!AtEnd() && Peek() == '}') {
             ++pos_;
         } else {
             for (;;) {
-                if (AtEnd() || Peek() != '"') Fail("expected a key in double quotes");
-                std::string key = ReadString();
+                if (AtEnd() || Peek() != '"') return Fail("expected a key in double quotes");
+                std::string key;
+                if (!ReadString(key)) return false;
                 SkipSpace();
-                if (AtEnd() || Peek() != ':') Fail("expected ':' after the key");
+                if (AtEnd() || Peek() != ':') return Fail("expected ':' after the key");
                 ++pos_;
                 SkipSpace();
-                out.insert_or_assign(std::move(key), ReadValue());
+                std::string value;
+                if (!ReadValue(value)) return false;
+                out.insert_or_assign(std::move(key), std::move(value));
                 SkipSpace();
                 if (!AtEnd() && Peek() == ',') {
                     ++pos_;
@@ -43,17 +47,23 @@ public:
                     ++pos_;
                     break;
                 }
-                Fail("expected ',' or '}'");
+                return Fail("expected ',' or '}'");
             }
         }
         SkipSpace();
-        if (!AtEnd()) Fail("unexpected text after the object");
-        return out;
+        if (!AtEnd()) return Fail("unexpected text after the object");
+        return true;
     }
 
+    const HostCommand::Refusal& Refusal() const { return refusal_; }
+
 private:
-    [[noreturn]] void Fail(std::string_view reason) const {
-        throw HostCommandError(fmt::format("host command refused at byte {}: {}", pos_, reason));
+    // Records the first refusal; the reason's parts are joined only here.
+    bool Fail(std::string_view reason, std::string_view detail = {}) {
+        refusal_.at = pos_;
+        refusal_.reason.assign(reason);
+        refusal_.reason.append(detail);
+        return false;
     }
     bool AtEnd() const { return pos_ >= s_.size(); }
     unsigned char Peek() const { return static_cast<unsigned char>(s_[pos_]); }
@@ -70,8 +80,9 @@ private:
 
     bool LiteralHere(std::string_view word) const { return s_.substr(pos_, word.size()) == word; }
 
-    // What stands at the current position, for a refusal.
-    std::string Describe() const {
+    // What stands at the current position, for a refusal; empty for an
+    // unexpected character.
+    std::string_view Found() const {
         const unsigned char c = Peek();
         if (c == '{') return "an object";
         if (c == '[') return "an array";
@@ -79,54 +90,55 @@ private:
         if (c == '-' || IsDigit(c)) return "a number";
         if (LiteralHere("true") || LiteralHere("false")) return "a boolean";
         if (LiteralHere("null")) return "null";
-        return "an unexpected character";
+        return {};
+    }
+    std::string_view Describe() const {
+        const std::string_view found = Found();
+        return found.empty() ? "an unexpected character" : found;
     }
 
-    std::string ReadValue() {
-        if (AtEnd()) Fail("unexpected end of the text, expected a value");
+    bool ReadValue(std::string& out) {
+        if (AtEnd()) return Fail("unexpected end of the text, expected a value");
         const unsigned char c = Peek();
-        if (c == '"') return ReadString();
-        if (c == '-' || IsDigit(c)) return ReadNumber();
-        if (c == '{' || c == '[' || c == 't' || c == 'f' || c == 'n') {
-            const std::string found = Describe();
-            if (found != "an unexpected character") Fail("a value must be text or a number, found " + found);
-        }
-        Fail("expected a value");
+        if (c == '"') return ReadString(out);
+        if (c == '-' || IsDigit(c)) return ReadNumber(out);
+        const std::string_view found = Found();
+        if (!found.empty()) return Fail("a value must be text or a number, found ", found);
+        return Fail("expected a value");
     }
 
-    std::string ReadNumber() {
+    bool ReadNumber(std::string& out) {
         const size_t start = pos_;
         bool integer = true;
         if (Peek() == '-') ++pos_;
-        if (AtEnd()) Fail("invalid number");
+        if (AtEnd()) return Fail("invalid number");
         if (Peek() == '0') {
             ++pos_;
         } else if (IsDigit(Peek())) {
             while (DigitHere()) ++pos_;
         } else {
-            Fail("invalid number");
+            return Fail("invalid number");
         }
         if (!AtEnd() && Peek() == '.') {
             ++pos_;
-            if (!DigitHere()) Fail("invalid number: a digit must follow the decimal point");
+            if (!DigitHere()) return Fail("invalid number: a digit must follow the decimal point");
             while (DigitHere()) ++pos_;
             integer = false;
         }
         if (!AtEnd() && (Peek() == 'e' || Peek() == 'E')) {
             ++pos_;
             if (!AtEnd() && (Peek() == '+' || Peek() == '-')) ++pos_;
-            if (!DigitHere()) Fail("invalid number: a digit must follow the exponent mark");
+            if (!DigitHere()) return Fail("invalid number: a digit must follow the exponent mark");
             while (DigitHere()) ++pos_;
             integer = false;
         }
-        std::string text(s_.substr(start, pos_ - start));
-        if (integer && text == "-0") return "0";
-        return text;
+        out.assign(s_.substr(start, pos_ - start));
+        if (integer && out == "-0") out = "0";
+        return true;
     }
 
-    std::string ReadString() {
+    bool ReadString(std::string& out) {
         ++pos_;  // opening quote
-        std::string out;
         for (;;) {
             // Plain ASCII runs are copied at once.
             size_t end = pos_;
@@ -137,25 +149,25 @@ private:
             }
             out.append(s_.substr(pos_, end - pos_));
             pos_ = end;
-            if (AtEnd()) Fail("unterminated text");
+            if (AtEnd()) return Fail("unterminated text");
             const unsigned char c = Peek();
             if (c == '"') {
                 ++pos_;
-                return out;
+                return true;
             }
             if (c == '\\') {
-                ReadEscape(out);
+                if (!ReadEscape(out)) return false;
             } else if (c < 0x20) {
-                Fail("a control character in text must be escaped");
-            } else {
-                ReadUtf8(out);
+                return Fail("a control character in text must be escaped");
+            } else if (!ReadUtf8(out)) {
+                return false;
             }
         }
     }
 
     // One multi-byte UTF-8 sequence (RFC 3629: no overlong forms, no
     // surrogates, nothing above U+10FFFF).
-    void ReadUtf8(std::string& out) {
+    bool ReadUtf8(std::string& out) {
         const unsigned char lead = Peek();
         size_t follow = 0;
         unsigned char low = 0x80, high = 0xBF;
@@ -178,22 +190,23 @@ private:
             follow = 3;
             high = 0x8F;
         } else {
-            Fail("invalid UTF-8 in text");
+            return Fail("invalid UTF-8 in text");
         }
-        if (pos_ + follow >= s_.size()) Fail("invalid UTF-8 in text");
+        if (pos_ + follow >= s_.size()) return Fail("invalid UTF-8 in text");
         for (size_t i = 1; i <= follow; ++i) {
             const auto b = static_cast<unsigned char>(s_[pos_ + i]);
             const unsigned char lo = i == 1 ? low : 0x80;
             const unsigned char hi = i == 1 ? high : 0xBF;
-            if (b < lo || b > hi) Fail("invalid UTF-8 in text");
+            if (b < lo || b > hi) return Fail("invalid UTF-8 in text");
         }
         out.append(s_.substr(pos_, follow + 1));
         pos_ += follow + 1;
+        return true;
     }
 
-    void ReadEscape(std::string& out) {
+    bool ReadEscape(std::string& out) {
         ++pos_;  // backslash
-        if (AtEnd()) Fail("unterminated text");
+        if (AtEnd()) return Fail("unterminated text");
         const char e = s_[pos_];
         switch (e) {
             case '"':
@@ -222,30 +235,34 @@ private:
                 break;
             case 'u': {
                 ++pos_;
-                uint32_t cp = ReadHex4();
+                uint32_t cp = 0;
+                if (!ReadHex4(cp)) return false;
                 if (cp >= 0xD800 && cp <= 0xDBFF) {
-                    if (!LiteralHere("\\u")) Fail("a high surrogate escape must be followed by a low one");
+                    if (!LiteralHere("\\u"))
+                        return Fail("a high surrogate escape must be followed by a low one");
                     pos_ += 2;
-                    const uint32_t low = ReadHex4();
+                    uint32_t low = 0;
+                    if (!ReadHex4(low)) return false;
                     if (low < 0xDC00 || low > 0xDFFF) {
-                        Fail("a high surrogate escape must be followed by a low one");
+                        return Fail("a high surrogate escape must be followed by a low one");
                     }
                     cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
                 } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-                    Fail("a low surrogate escape without a high one");
+                    return Fail("a low surrogate escape without a high one");
                 }
                 AppendUtf8(out, cp);
-                return;  // ReadHex4 has moved past the digits
+                return true;  // ReadHex4 has moved past the digits
             }
             default:
-                Fail("invalid escape in text");
+                return Fail("invalid escape in text");
         }
         ++pos_;
+        return true;
     }
 
-    uint32_t ReadHex4() {
-        if (pos_ + 4 > s_.size()) Fail("invalid \\u escape: four hex digits expected");
-        uint32_t v = 0;
+    bool ReadHex4(uint32_t& v) {
+        if (pos_ + 4 > s_.size()) return Fail("invalid \\u escape: four hex digits expected");
+        v = 0;
         for (size_t i = 0; i < 4; ++i) {
             const char c = s_[pos_ + i];
             uint32_t d;
@@ -256,12 +273,12 @@ private:
             } else if (c >= 'A' && c <= 'F') {
                 d = static_cast<uint32_t>(c - 'A' + 10);
             } else {
-                Fail("invalid \\u escape: four hex digits expected");
+                return Fail("invalid \\u escape: four hex digits expected");
             }
             v = v * 16 + d;
         }
         pos_ += 4;
-        return v;
+        return true;
     }
 
     static void AppendUtf8(std::string& out, uint32_t cp) {
@@ -284,12 +301,27 @@ private:
 
     std::string_view s_;
     size_t pos_ = 0;
+    HostCommand::Refusal refusal_;
 };
 
 }  // namespace
 
+std::string HostCommand::Refusal::Text() const {
+    return fmt::format("host command refused at byte {}: {}", at, reason);
+}
+
+std::optional<HostCommand::Map> HostCommand::TryParse(std::string_view text, Refusal* refusal) {
+    Reader reader(text);
+    Map out;
+    if (reader.ReadObject(out)) return out;
+    if (refusal) *refusal = reader.Refusal();
+    return std::nullopt;
+}
+
 HostCommand::Map HostCommand::Parse(std::string_view text) {
-    return Reader(text).ReadObject();
+    Refusal refusal;
+    if (auto map = TryParse(text, &refusal)) return std::move(*map);
+    throw HostCommandError(refusal.Text());
 }
 
 std::string HostCommand::Write(const Map& parameters) {

@@ -13,13 +13,10 @@ namespace fp {
 namespace {
 
 std::string CommandOf(const std::string& text) {
-    try {
-        const auto values = HostCommand::Parse(text);
-        const auto cmd = values.find("cmd");
-        return cmd == values.end() ? std::string() : cmd->second;
-    } catch (const HostCommandError&) {
-        return {};
-    }
+    const auto values = HostCommand::TryParse(text);
+    if (!values) return {};
+    const auto cmd = values->find("cmd");
+    return cmd == values->end() ? std::string() : cmd->second;
 }
 
 }  // namespace

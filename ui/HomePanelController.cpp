@@ -39,15 +39,12 @@
 #include "host/AppProxyManager.hpp"
 #include "host/Mediator.hpp"
 #include "host/MessageMailbox.hpp"
+#include "pet/AlertPresenter.hpp"
+#include "pet/MosquitoController.hpp"
 #include "ui/AlertPanelController.hpp"
 #include "ui/DebugConsole.hpp"
 #include "ui/MusicManager.hpp"
 #include "ui/UIUtilities.hpp"
-
-#if __has_include("pet/MosquitoController.hpp")
-#include "pet/MosquitoController.hpp"
-#define FROGPET_HAS_INSECTS 1
-#endif
 
 namespace fp {
 
@@ -85,7 +82,7 @@ std::optional<LevelModel> LevelRow(int level) {
 }
 
 // A fresh random UUID, 36 lower-case characters with hyphens.
-[[maybe_unused]] std::string NewUuid() {
+std::string NewUuid() {
     uuid_t bytes;
     uuid_generate_random(bytes);
     char text[37];
@@ -154,6 +151,15 @@ void HomePanelController::Fields(FieldBinder& f) {
     f("moodView", moodView);
 }
 
+void HomePanelController::OnCreate() {
+    // The pet asks its catch question through this screen's alert panels.
+    AlertPresenter::Install(
+        [](std::string_view path, std::string message, AlertPresenter::Completion completion) {
+            UIUtilities::ShowAlertWithPath(path, std::move(message), std::move(completion));
+        });
+    presenterInstalled_ = true;
+}
+
 void HomePanelController::OnStart() {
     Log::Info("HomePanelController Start");
     if (Mediator* bus = Mediator::Instance()) {
@@ -166,6 +172,8 @@ void HomePanelController::OnStart() {
 }
 
 void HomePanelController::OnDestroy() {
+    if (presenterInstalled_) AlertPresenter::Install(nullptr);
+    presenterInstalled_ = false;
     if (!registered_) return;
     if (Mediator* bus = Mediator::Instance()) bus->UnregisterMaibox(MessageMailbox::HomePanel, this);
     registered_ = false;
@@ -544,14 +552,12 @@ void HomePanelController::RefreshInsect(const std::string& text) {
         SceneObject* insect = Templates::Instantiate(GetWorld(), "Mosquito/" + item->icon);
         if (!insect) continue;
         insects_.emplace_back(insect);
-#ifdef FROGPET_HAS_INSECTS
         if (auto* controller = insect->GetComponent<MosquitoController>()) {
             const std::string uuid = NewUuid();
             controller->id = id;
             controller->uuid = uuid;
             gm->controllers[uuid] = Ref<Component>(controller);
         }
-#endif
     }
 }
 

@@ -19,6 +19,9 @@
 // "RefreshMosquito" only decides insects. A feeding saves the coins and
 // the pet in one transaction.
 //
+// While it exists it is the pet's presenter of its catch question
+// ("UI/PredationPanel" through UIUtilities::ShowAlertWithPath).
+//
 // Log lines: "HomePanelController Start", "InitGoldAndPet sn = |{0}|",
 // "告示牌", "没有宠物", "after LoadPet", "EnableGesture" (with each
 // credited "RefreshGold"), "退出游戏".
@@ -84,6 +87,7 @@ public:
     void SendQuit();
 
 protected:
+    void OnCreate() override;
     void OnStart() override;
     void OnDestroy() override;
 
@@ -97,6 +101,7 @@ private:
     static void SetShown(Button* button, bool shown);
 
     bool registered_ = false;
+    bool presenterInstalled_ = false;        // the pet's question presenter is ours
     bool loaded_ = false;                    // an InitGoldAndPet has run
     std::vector<int> heldCoins_;             // "RefreshGold" amounts that came before the serial
     Ref<SceneObject> pet_;                   // the pet root this panel had created

@@ -41,6 +41,33 @@ void BM_ParseHostCommand(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseHostCommand);
 
+// A refused text read by the throwing entry (the refusal unwinds as a
+// HostCommandError) and by the one that returns it, for the price of the
+// exception alone.
+constexpr const char* kRefused = R"({"cmd":"GetGold","value":true})";
+
+void BM_ParseRefusedThrowing(benchmark::State& state) {
+    const std::string text = kRefused;
+    for (auto _ : state) {
+        try {
+            benchmark::DoNotOptimize(HostCommand::Parse(text));
+        } catch (const HostCommandError& e) {
+            benchmark::DoNotOptimize(e.what());
+        }
+    }
+}
+BENCHMARK(BM_ParseRefusedThrowing);
+
+void BM_TryParseRefused(benchmark::State& state) {
+    const std::string text = kRefused;
+    HostCommand::Refusal refusal;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(HostCommand::TryParse(text, &refusal));
+        benchmark::DoNotOptimize(refusal.Text());
+    }
+}
+BENCHMARK(BM_TryParseRefused);
+
 // A whole "GetGold" answer through the bridge to the home panel (log off).
 void BM_AppMsgGetGold(benchmark::State& state) {
     Log::SetConsoleLevel("off");
@@ -54,6 +81,17 @@ void BM_AppMsgGetGold(benchmark::State& state) {
     benchmark::DoNotOptimize(home.count);
 }
 BENCHMARK(BM_AppMsgGetGold);
+
+// A refused host command through the bridge: logged at error level, dropped.
+void BM_AppMsgRefused(benchmark::State& state) {
+    Log::SetConsoleLevel("off");
+    World world;
+    world.CreateObject("Mediator").AddComponent<Mediator>();
+    auto& bridge = world.CreateObject("AppProxyManager").AddComponent<AppProxyManager>();
+    const std::string text = kRefused;
+    for (auto _ : state) bridge.AppMsg(text);
+}
+BENCHMARK(BM_AppMsgRefused);
 
 }  // namespace
 }  // namespace fp

@@ -139,7 +139,11 @@ ClipValue Clip::Sample(const ClipTrack& track, float t) const {
     const ClipKey& b = *after;
     const float span = b.time - a.time;
     const float u = span > 0 ? (t - a.time) / span : 1.0f;
-    return {a.value + (b.value - a.value) * u, nullptr};
+    // In double: the difference of two far-apart keys may pass the float
+    // range (3e38 - -3e38), which would give inf, and NaN at u = 0. The
+    // blend lies between the keys, so it fits a float again.
+    const double blend = a.value + (static_cast<double>(b.value) - a.value) * u;
+    return {static_cast<float>(blend), nullptr};
 }
 
 std::shared_ptr<const Clip> Clips::FromJson(const nlohmann::json& j, std::string fallbackName,

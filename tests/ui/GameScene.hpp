@@ -36,6 +36,7 @@
 #include "host/ColleagueReceiver.hpp"
 #include "host/Mediator.hpp"
 #include "host/MessageMailbox.hpp"
+#include "pet/Register.hpp"
 #include "tests/support/TempFolder.hpp"
 #include "tests/support/TestScene.hpp"
 #include "tests/support/Wav.hpp"
@@ -76,6 +77,7 @@ protected:
                 assets.Write(std::string("Audio/") + sound + ".wav", Wav(0.05));
         }
         RegisterEngineComponents();
+        RegisterPetComponents();
         RegisterUiComponents();
     }
     void TearDown() override {
@@ -92,7 +94,7 @@ protected:
         };
         standIn("Pet/Frog", "Frog");
         standIn("Scene/Billboard", "Billboard");
-        for (const char* icon : {"mosquito", "fly", "moth", "bee", "dragonfly", "firefly", "gnat"})
+        for (const char* icon : {"mosquito", "fly", "moth", "bee", "dragonfly", "firefly"})
             standIn(std::string("Mosquito/") + icon, "Insect");
         Templates::ClearCache();
     }

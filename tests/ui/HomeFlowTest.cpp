@@ -140,13 +140,9 @@ TEST_F(HomeFlowTest, ANewUserAdoptsFeedsToLevelFiveAndInsectsArrive) {
     ASSERT_EQ(Level(), 5);
     EXPECT_EQ(feedings, 22);  // 22 feedings of 10 coins from adoption to level 5
     EXPECT_EQ(DatabaseManager::Instance().QueryModel<OwnedGoldModel>()->num, 30);
-    if (Templates::Exists("Pet/Frog") &&
-        std::filesystem::exists(builtPackage / "assets" / "Pet" / "Frog.json")) {
-        // The pet tells the home panel of its level change ("LevelUp").
-        Frames(300);
-        EXPECT_EQ(world.Find("Canvas/HomePanel/FeedButton/PriceTag/Price")->GetComponent<Label>()->text,
-                  "15");
-    }
+    // The pet tells the home panel of its level change ("LevelUp").
+    Frames(300);
+    EXPECT_EQ(world.Find("Canvas/HomePanel/FeedButton/PriceTag/Price")->GetComponent<Label>()->text, "15");
     Frames(300);
     EXPECT_TRUE(world.Find("Canvas/HomePanel/MoodView")->ActiveSelf());
 
@@ -166,6 +162,7 @@ TEST_F(HomeFlowTest, ANewUserAdoptsFeedsToLevelFiveAndInsectsArrive) {
         if (std::find(before.begin(), before.end(), root) == before.end()) ++arrived;
     }
     EXPECT_EQ(arrived, 3);  // 30 coins, one insect per 10 at level 5
+    EXPECT_EQ(gm->controllers.size(), 3u);
     EXPECT_EQ(DatabaseManager::Instance().QueryModel<OwnedGoldModel>()->num, 30);  // not credited
 
     DatabaseManager::ResetForTests();  // closed, as when the game ends

@@ -21,6 +21,8 @@
 #include "engine/render/Picture.hpp"
 #include "engine/render/Screen.hpp"
 #include "engine/ui/Image.hpp"
+#include "pet/AlertPresenter.hpp"
+#include "pet/MosquitoController.hpp"
 #include "tests/ui/HomeScene.hpp"
 #include "ui/AlertPanelController.hpp"
 #include "ui/UIUtilities.hpp"
@@ -338,7 +340,14 @@ TEST_F(HomePanelTest, FetchingBackALevelSevenPet) {
     EXPECT_TRUE(Shown("FeedButton"));
     EXPECT_FALSE(Shown("MoodView"));  // until the pet, home again, says "UpdateUI"
     // In memory now; the pet saves it on its first frame, with status 1.
-    EXPECT_EQ(gm->ownedPetModel->feedDatetime, DateTimeUtilities::Now());
+    const DateTime tapped = DateTimeUtilities::Now();
+    EXPECT_EQ(gm->ownedPetModel->feedDatetime, tapped);
+    WallClock::Advance(std::chrono::seconds(5));
+    Frames(2);
+    const auto stored = StoredPetOf("u1");
+    EXPECT_EQ(stored->status, 1);
+    EXPECT_EQ(stored->feedDatetime, tapped);
+    EXPECT_TRUE(Shown("MoodView"));  // the pet, home again, said "UpdateUI"
 }
 
 TEST_F(HomePanelTest, FreeingReleasesThePetAndKeepsTheCageAndCoins) {
@@ -482,7 +491,7 @@ class InsectArrival : public HomePanelTest, public testing::WithParamInterface<I
 TEST_P(InsectArrival, MakesOneInsectPerKnownIdForAFrog) {
     const InsectCase& c = GetParam();
     ChangeGameData(
-        "insert into ItemModel values (7, '小飞虫', 'gnat', '', 0, 10, 2, 0, '[100,200]', '[700,900]', "
+        "insert into ItemModel values (7, '小飞虫', 'fly', '', 0, 10, 2, 0, '[100,200]', '[700,900]', "
         "'[100,900]');");
     OpenHome();
     SavePet("u1", c.level, 2, 60);
@@ -491,6 +500,23 @@ TEST_P(InsectArrival, MakesOneInsectPerKnownIdForAFrog) {
     msg.name = "RefreshInsect";
     msg.arg0 = c.ids;
     EXPECT_EQ(NewRoots([&] { Mediator::Instance()->Operation(MessageMailbox::HomePanel, msg); }), c.insects);
+    // Each insect is in the registry under a uuid of its own, with its item.
+    ASSERT_EQ(gm->controllers.size(), static_cast<size_t>(c.insects));
+    std::vector<int> ids;
+    for (const auto& [uuid, link] : gm->controllers) {
+        auto* insect = dynamic_cast<MosquitoController*>(link.Get());
+        ASSERT_NE(insect, nullptr);
+        EXPECT_EQ(insect->uuid, uuid);
+        EXPECT_EQ(uuid.size(), 36u);
+        EXPECT_EQ(uuid.find_first_not_of("0123456789abcdef-"), std::string::npos) << uuid;
+        EXPECT_EQ(uuid[8], '-');
+        EXPECT_EQ(uuid[14], '4') << "a random UUID";
+        ids.push_back(insect->id);
+    }
+    std::sort(ids.begin(), ids.end());
+    if (c.insects == 3) {
+        EXPECT_EQ(ids, (std::vector<int>{3, 3, 7}));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -529,6 +555,20 @@ TEST_F(HomePanelTest, ReportedCoinsForInsectsGoToTheAppearanceDraw) {
     ASSERT_FALSE(lists.empty());
     for (const std::string& list : lists) EXPECT_EQ(nlohmann::json::parse(list).size(), 3u) << list;
     EXPECT_EQ(StoredGold()->num, 0);  // nothing credited
+}
+
+TEST_F(HomePanelTest, ThePetsCatchQuestionIsAskedThroughTheAlertPanels) {
+    OpenHome();
+    std::vector<bool> answers;
+    ASSERT_TRUE(AlertPresenter::Show("UI/PredationPanel", "捉到了\"蚊子\"，要吃掉还是关进笼子里呢？",
+                                     [&](bool confirmed) { answers.push_back(confirmed); }));
+    Frame();
+    EXPECT_EQ(Text("Canvas/PredationPanel/Content/Message"), "捉到了\"蚊子\"，要吃掉还是关进笼子里呢？");
+    ASSERT_TRUE(TapButton("Canvas/PredationPanel/Content/Confirm"));
+    EXPECT_EQ(answers, (std::vector<bool>{true}));
+    Find("Canvas/HomePanel")->Destroy();
+    Frame();
+    EXPECT_FALSE(AlertPresenter::Installed());
 }
 
 // --- A second user ------------------------------------------------------------------

@@ -86,10 +86,10 @@ protected:
     std::string GoldShown() { return Text("Canvas/HomePanel/Coins/GoldText"); }
     std::string PriceShown() { return Text("Canvas/HomePanel/FeedButton/PriceTag/Price"); }
     bool TapButton(const std::string& path) { return Tap(Find(path)); }
-    // Objects in the scene of that name that are not being removed.
+    // Roots of the scene of that name that are not being removed.
     int Count(const std::string& name) {
         int n = 0;
-        for (SceneObject* o : world.Objects()) n += (o->name == name && !o->IsDestroying()) ? 1 : 0;
+        for (SceneObject* o : world.Roots()) n += (o->name == name && !o->IsDestroying()) ? 1 : 0;
         return n;
     }
     std::vector<std::string> HostCommands() { return host->ReceivedCommands(); }

@@ -1,10 +1,11 @@
 // Every template under UI/ of the built package folder: each instantiates
 // without a complaint, every picture it names and every link it sets
 // resolves, and each is presented through the operation the game shows it
-// with (the home screen and the debug console are placed as the scene
-// places them). Its texts survive the presentation (the game gives its hubs
-// and alerts no captions, so captions are static labels), and each of its
-// bound buttons, tapped on the screen, runs its action (and closes a panel).
+// with (the home screen and the debug console placed as the scene places
+// them). Its texts survive the
+// presentation (the game gives its hubs and alerts no captions, so captions
+// are static labels), and each of its bound buttons, tapped on the screen,
+// runs its action (and closes a panel).
 #include <gtest/gtest.h>
 
 #include <algorithm>

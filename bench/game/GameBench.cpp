@@ -1,0 +1,210 @@
+// What a feeding and the data store's cold start cost the frame they fall
+// in, headless (no window, no sound device):
+//  - BM_BareSync: one 4 KiB write and fdatasync on the storage folder's
+//    disk, the floor under every durable save;
+//  - BM_FeedingRoundTrip: GameManager.AddExpAndMood, from the gain to the
+//    pet record saved (WAL, synchronous FULL) and "LevelUp" sent; the
+//    counter x_sync is its time over a bare sync (sync_us) made after each
+//    feeding on the same disk;
+//  - BM_ColdStartFirst / BM_ColdStartLater: from no data store to the pet
+//    record loaded (DatabaseManager construction and the first query): on a
+//    first start the game data is installed from the package and the player
+//    tables created; on a later start both files are in place. Only that
+//    span is timed (manual time), not the clearing of the folder.
+// Every figure is also given as a share of one 60 Hz frame (frame_%,
+// 16.67 ms = 100).
+//
+// The files live under FROGPET_BENCH_DIR, else the build's scratch folder:
+// keep them on the device's real storage (not a RAM disk), or flushes cost
+// nothing and the figures mean nothing.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "data/DatabaseManager.hpp"
+#include "data/DateTimeUtilities.hpp"
+#include "data/OwnedPetModel.hpp"
+#include "engine/core/World.hpp"
+#include "engine/platform/Log.hpp"
+#include "engine/platform/Paths.hpp"
+#include "game/GameManager.hpp"
+#include "host/Mediator.hpp"
+
+#ifndef FROGPET_BENCH_SCRATCH
+#define FROGPET_BENCH_SCRATCH "bench-scratch"
+#endif
+
+namespace fp {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kFrameSeconds = 1.0 / 60;
+
+// An empty storage folder of the given name, made the game's storage folder.
+fs::path FreshStorage(const std::string& name) {
+    const char* env = std::getenv("FROGPET_BENCH_DIR");
+    const fs::path folder = fs::path(env && *env ? env : FROGPET_BENCH_SCRATCH) / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    Paths::SetStorageFolder(folder);
+    return folder;
+}
+
+// Seconds per iteration, measured by the benchmark itself beside the
+// library's own timing, for the derived counters.
+double SecondsPerIteration(const benchmark::State& state, Clock::duration total) {
+    return std::chrono::duration<double>(total).count() / static_cast<double>(state.iterations());
+}
+
+void SetFrameShare(benchmark::State& state, double seconds) {
+    state.counters["frame_%"] = 100.0 * seconds / kFrameSeconds;
+}
+
+// A 4 KiB page written in place and flushed, as a journal append is.
+class SyncFile {
+public:
+    explicit SyncFile(const fs::path& path) : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644)) {
+        if (fd_ < 0) throw std::runtime_error("cannot open " + path.string());
+    }
+    ~SyncFile() { ::close(fd_); }
+    SyncFile(const SyncFile&) = delete;
+    SyncFile& operator=(const SyncFile&) = delete;
+
+    void WriteAndSync() {
+        ++page_[0];
+        if (::pwrite(fd_, page_.data(), page_.size(), 0) != static_cast<ssize_t>(page_.size()) ||
+            ::fdatasync(fd_) != 0) {
+            throw std::runtime_error("write or sync failed");
+        }
+    }
+
+private:
+    int fd_;
+    std::vector<char> page_ = std::vector<char>(4096, 'p');
+};
+
+void BM_BareSync(benchmark::State& state) {
+    const fs::path folder = FreshStorage("bare-sync");
+    SyncFile file(folder / "sync-probe");
+    file.WriteAndSync();
+    const auto start = Clock::now();
+    for (auto _ : state) file.WriteAndSync();
+    SetFrameShare(state, SecondsPerIteration(state, Clock::now() - start));
+}
+BENCHMARK(BM_BareSync)->Unit(benchmark::kMicrosecond);
+
+// The scene the game manager needs: the bus and the manager itself, with
+// the serial set and a saved pet of the given level as its current record.
+struct Game {
+    World world;
+    GameManager* gm = nullptr;
+
+    explicit Game(int level) {
+        world.CreateObject("Mediator").AddComponent<Mediator>();
+        gm = &world.CreateObject("GameManager").AddComponent<GameManager>();
+        gm->sn = "bench-user";
+        OwnedPetModel pet{.sn = "bench-user", .level = level, .mood = 1, .status = 1};
+        pet.feedDatetime = pet.moodDatetime = DateTimeUtilities::Now();
+        DatabaseManager::Instance().InsertModel(pet, true);
+        gm->RefreshData();
+    }
+};
+
+// One feeding from the cage: experience and a mood gain, the level-ups it
+// brings, the save and the messages. The pet starts at level 5 and is put
+// back there before it reaches the last level, so every feeding does the
+// same kind of work. Each feeding is followed by one bare sync on the same
+// disk, timed apart, so that the ratio compares the two under the same load;
+// only the feeding counts as the benchmark's time.
+void BM_FeedingRoundTrip(benchmark::State& state) {
+    const fs::path folder = FreshStorage("feeding");
+    DatabaseManager::ResetForTests();
+    {
+        Game game(5);
+        SyncFile probe(folder / "sync-probe");
+        probe.WriteAndSync();
+        Clock::duration feeding{}, sync{};
+        for (auto _ : state) {
+            const auto start = Clock::now();
+            const int level = game.gm->AddExpAndMood(3, 1);
+            const auto fed = Clock::now();
+            probe.WriteAndSync();
+            const auto synced = Clock::now();
+            feeding += fed - start;
+            sync += synced - fed;
+            state.SetIterationTime(std::chrono::duration<double>(fed - start).count());
+            if (level >= 20) {
+                game.gm->ownedPetModel->level = 5;
+                game.gm->ownedPetModel->exp = 0;
+            }
+        }
+        const double seconds = SecondsPerIteration(state, feeding);
+        const double syncSeconds = SecondsPerIteration(state, sync);
+        state.counters["sync_us"] = syncSeconds * 1e6;
+        state.counters["x_sync"] = seconds / syncSeconds;
+        SetFrameShare(state, seconds);
+    }
+    DatabaseManager::ResetForTests();
+}
+BENCHMARK(BM_FeedingRoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// From no data store to the pet record loaded: the first Instance call,
+// then the game manager's first query.
+void ColdStart(benchmark::State& state, bool firstStart) {
+    FreshStorage(firstStart ? "cold-first" : "cold-later");
+    DatabaseManager::ResetForTests();
+    World world;
+    GameManager& gm = world.CreateObject("GameManager").AddComponent<GameManager>();
+    gm.sn = "bench-user";
+    if (!firstStart) {
+        OwnedPetModel pet{.sn = "bench-user", .level = 5, .mood = 3, .status = 1};
+        pet.feedDatetime = pet.moodDatetime = DateTimeUtilities::Now();
+        DatabaseManager::Instance().InsertModel(pet, true);
+    }
+    Clock::duration timed{};
+    for (auto _ : state) {
+        DatabaseManager::ResetForTests();
+        if (firstStart) FreshStorage("cold-first");
+        const auto start = Clock::now();
+        gm.RefreshData();
+        const auto loaded = Clock::now();
+        timed += loaded - start;
+        state.SetIterationTime(std::chrono::duration<double>(loaded - start).count());
+        benchmark::DoNotOptimize(gm.ownedPetModel);
+    }
+    SetFrameShare(state, SecondsPerIteration(state, timed));
+    DatabaseManager::ResetForTests();
+}
+
+void BM_ColdStartFirst(benchmark::State& state) {
+    ColdStart(state, true);
+}
+BENCHMARK(BM_ColdStartFirst)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ColdStartLater(benchmark::State& state) {
+    ColdStart(state, false);
+}
+BENCHMARK(BM_ColdStartLater)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace fp
+
+int main(int argc, char** argv) {
+    fp::Log::SetConsoleLevel("off");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,31 @@
+// The game's sound effects, each made from oscillators, filtered noise and
+// envelopes (nothing sampled). Every recipe is deterministic: the same
+// program writes the same files. Finished clips are normalised to a peak
+// of −3 dBFS and faded over 5 ms at both ends; loops are made of whole
+// cycles (cut at upward zero crossings) with silence at the seams, so they
+// repeat without a click.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/sounds/Signal.hpp"
+
+namespace fp::sounds {
+
+struct Recipe {
+    std::string name;  // file name without ".wav" ("itemclick")
+    bool loop = false;
+    double minSeconds = 0;  // the length the finished clip has, for checks
+    double maxSeconds = 0;
+    Signal (*make)() = nullptr;  // the raw clip, before finishing
+};
+
+class SoundRecipes {
+public:
+    static const std::vector<Recipe>& All();
+    // The raw clip finished as every clip is (normalised, faded, loops cut).
+    static Signal Finished(const Recipe& recipe);
+};
+
+}  // namespace fp::sounds

@@ -11,16 +11,17 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/GameRun.hpp"
@@ -144,22 +145,34 @@ std::optional<long> PeakResidentKiB(const std::vector<std::string>& args,
     const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return std::nullopt;
+    // The child's own high-water mark, read while it runs: the rusage of a
+    // spawned child also counts the parent's memory it shared before exec.
+    long peak = 0;
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return std::nullopt;
+    const std::string statusFile = "/proc/" + std::to_string(pid) + "/status";
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        std::ifstream in(statusFile);
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("VmHWM:", 0) == 0)
+                peak = std::max(peak, std::strtol(line.c_str() + 6, nullptr, 10));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    return usage.ru_maxrss;  // KiB on Linux
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return peak;  // KiB
 }
 
 void BM_PeakResident(benchmark::State& state, bool window) {
     const fs::path storage = Scratch(window ? "peak-window" : "peak-headless");
     // Headless, the program's own player plays ten minutes of game time
-    // (adopts, feeds, catches); the window shows the scene for 600 frames.
+    // (adopts, feeds, catches); the window draws the scene for 600 frames.
     std::vector<std::string> args{FROGPET_EXECUTABLE, "--storage", storage.string(), "--serial", "bench",
                                   "--seed",           "1"};
     if (window) {
-        args.insert(args.end(), {"--frames", "600", "--gold", "100"});
+        // The window front end follows the real clock until it is closed; a
+        // screenshot of frame 600 steps it at the fixed step and ends.
+        args.insert(args.end(),
+                    {"--frames", "600", "--gold", "100", "--screenshot", (storage / "frame.png").string()});
     } else {
         args.insert(args.end(), {"--headless", "--autoplay", "--frames", "36000"});
     }

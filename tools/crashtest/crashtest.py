@@ -3,7 +3,8 @@
 
 Runs `frogpet --headless --autoplay --print-saves` (the program's own player
 adopts, feeds, calls insects, catches them, eats and cages them in turn, so
-the pet levels up and the cage fills) on one storage folder, kills it with
+the pet levels up and the cage fills; every 25 rounds a new user serial
+begins, beside the earlier users' rows) on one storage folder, kills it with
 SIGKILL at a random moment after its start, restarts it, and so on. After
 every kill it checks a copy of the player file as the next start finds it:
 
@@ -72,11 +73,11 @@ def newer(table, row, reported):
 class Round:
     """One run of the game: started, killed (or ended), its reports read."""
 
-    def __init__(self, args, store, seed, log):
+    def __init__(self, args, store, seed, serial, log):
         self.saves = []
         self.started = threading.Event()
         command = [args.frogpet, "--headless", "--autoplay", "--print-saves", "--frames", "1000000000",
-                   "--storage", store, "--serial", "crash-test", "--seed", str(seed)]
+                   "--storage", store, "--serial", serial, "--seed", str(seed)]
         env = dict(os.environ, FROGPET_LOG="off")
         self.process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env)
         self.reader = threading.Thread(target=self.read, args=(log,))
@@ -112,6 +113,8 @@ def main():
     parser.add_argument("--max-delay", type=float, default=0.4,
                         help="longest time in seconds from the game's start to its kill")
     parser.add_argument("--seed", type=int, default=20, help="seed of the kill moments")
+    parser.add_argument("--rounds-per-user", type=int, default=25,
+                        help="rounds played by one user serial before the next begins")
     parser.add_argument("--summary", help="also write the counts as JSON to this file")
     args = parser.parse_args()
 
@@ -127,7 +130,9 @@ def main():
     began = time.monotonic()
     with open(os.path.join(args.work, "saves.log"), "w", encoding="utf-8") as log:
         for i in range(args.kills):
-            game = Round(args, store, i + 1, log)
+            # A new user every few rounds: a new pet levels up from the start
+            # and a new cage fills, beside the earlier users' rows.
+            game = Round(args, store, i + 1, "crash-test-%d" % (i // args.rounds_per_user), log)
             counts["restarts"] += 1 if i else 0
             game.started.wait(timeout=30)
             time.sleep(rng.uniform(0, args.max_delay))
@@ -183,17 +188,19 @@ def main():
             expected = dict(rows)  # what is on disk now is what later rounds build on
     counts["failures"] = len(failures)
     counts["seconds"] = round(time.monotonic() - began, 1)
-    last_pet = [row for (table, _), row in expected.items() if table == "OwnedPetModel"]
-    counts["finalPetLevel"] = last_pet[0]["level"] if last_pet else None
-    counts["finalCageRows"] = sum(1 for (table, _) in expected if table == "OwnedItemModel")
+    pets = [row for (table, _), row in expected.items() if table == "OwnedPetModel"]
+    counts["users"] = len(pets)
+    counts["petLevels"] = sorted(row["level"] for row in pets)
+    counts["cageRows"] = sum(1 for (table, _) in expected if table == "OwnedItemModel")
     for failure in failures[:20]:
         print("crashtest: FAIL " + failure)
     print("crashtest: %d kills, %d restarts, %d ended by themselves, %d integrity checks ok, %d saves reported, "
-          "%d row checks, %d rounds found a save on disk not yet reported, %d failures, %.1f s; pet level %s, "
-          "%d cage rows" % (counts["kills"], counts["restarts"], counts["endedByThemselves"],
-                            counts["integrityChecks"], counts["reportedSaves"], counts["rowsChecked"],
-                            counts["aheadOfReports"], counts["failures"], counts["seconds"],
-                            counts["finalPetLevel"], counts["finalCageRows"]))
+          "%d row checks, %d rounds found a save on disk not yet reported, %d failures, %.1f s; %d users, "
+          "pet levels %s, %d cage rows" % (counts["kills"], counts["restarts"], counts["endedByThemselves"],
+                                           counts["integrityChecks"], counts["reportedSaves"],
+                                           counts["rowsChecked"], counts["aheadOfReports"], counts["failures"],
+                                           counts["seconds"], counts["users"], counts["petLevels"],
+                                           counts["cageRows"]))
     if args.summary:
         with open(args.summary, "w", encoding="utf-8") as out:
             json.dump(counts, out, indent=2)

@@ -79,6 +79,27 @@ bool IsUuidAt(std::string_view t, size_t at) {
 
 }  // namespace
 
+void RunTranscript::AddMask(std::string text, std::string name) {
+    std::lock_guard lock(mutex_);
+    if (text.empty()) return;
+    for (const auto& m : masks_) {
+        if (m.first == text) return;
+    }
+    masks_.emplace_back(std::move(text), std::move(name));
+    std::stable_sort(masks_.begin(), masks_.end(),
+                     [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+}
+
+std::string RunTranscript::Masked(std::string_view text) {
+    std::string out(text);
+    for (const auto& [from, name] : masks_) {
+        for (size_t at = out.find(from); at != std::string::npos; at = out.find(from, at + name.size())) {
+            out.replace(at, from.size(), name);
+        }
+    }
+    return MaskUuids(out);
+}
+
 std::string RunTranscript::MaskUuids(std::string_view text) {
     std::lock_guard lock(mutex_);
     std::string out;
@@ -101,7 +122,7 @@ void RunTranscript::LogLine(LogLevel level, std::string_view text) {
     if (level == LogLevel::Debug && !debugLines_) return;
     std::lock_guard lock(mutex_);
     const char* name = level == LogLevel::Error ? "error" : level == LogLevel::Debug ? "debug" : "info";
-    out_ << "log " << name << ' ' << Escape(MaskUuids(text)) << '\n';
+    out_ << "log " << name << ' ' << Escape(Masked(text)) << '\n';
     logTexts_.emplace_back(text);
 }
 
@@ -121,13 +142,13 @@ void RunTranscript::HostCommand(const std::string& text) {
     } catch (const nlohmann::json::exception&) {
         shown = Escape(text);
     }
-    out_ << "host " << MaskUuids(shown) << '\n';
+    out_ << "host " << Masked(shown) << '\n';
     hostCommands_.push_back(cmd);
 }
 
 void RunTranscript::Line(std::string_view text) {
     std::lock_guard lock(mutex_);
-    out_ << MaskUuids(text) << '\n';
+    out_ << Masked(text) << '\n';
 }
 
 size_t RunTranscript::LogCount(std::string_view text, bool part) {

@@ -9,7 +9,8 @@
 // Texts are written with control characters and backslashes escaped (\n,
 // \r, \t, \\, \xNN), so each entry is one line. Random UUIDs (the insects'
 // keys) are written "uuid#1", "uuid#2", … in the order they first appear,
-// so that a seeded run prints the same bytes every time.
+// and the run's folders by name (AddMask), so that a seeded run prints the
+// same bytes every time, wherever it keeps its files.
 #pragma once
 
 #include <cstddef>
@@ -45,6 +46,10 @@ public:
     size_t HostCount(std::string_view cmd);
 
     static std::string Escape(std::string_view text);
+    // From now on every occurrence of `text` is written as `name` (the
+    // storage folder as "$STORAGE"), so the output does not depend on where
+    // the run keeps its files. Longer texts are replaced first.
+    void AddMask(std::string text, std::string name);
     // The text with each lower-case hyphenated UUID replaced by its number.
     std::string MaskUuids(std::string_view text);
 
@@ -58,8 +63,10 @@ private:
     std::ostream& out_;
     bool debugLines_;
     std::vector<std::string> logTexts_;
-    std::vector<std::string> hostCommands_;  // "cmd" of each, "" for none
-    std::vector<std::string> uuids_;         // in the order first seen
+    std::vector<std::string> hostCommands_;                   // "cmd" of each, "" for none
+    std::vector<std::string> uuids_;                          // in the order first seen
+    std::vector<std::pair<std::string, std::string>> masks_;  // text, name; longest first
+    std::string Masked(std::string_view text);
 };
 
 }  // namespace fp

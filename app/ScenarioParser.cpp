@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <set>
 
@@ -9,7 +10,7 @@ namespace fp {
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
 [[noreturn]] void Fail(int line, const std::string& reason) {
     throw ScenarioError(line, reason);
@@ -66,10 +67,19 @@ double Seconds(const Json& j, int line, const std::string& what) {
     return j.get<double>();
 }
 
+bool Flag(const Json& object, const char* key, int line) {
+    if (!object.contains(key)) return false;
+    if (!object[key].is_boolean()) Fail(line, std::string("\"") + key + "\" must be true or false");
+    return object[key].get<bool>();
+}
+
+// Seconds an answer waits, unless told, for its panel to open and settle.
+constexpr double kAnswerWithin = 2;
+
 const std::set<std::string> kMatchers = {"contains", "lacks", "atLeast", "atMost", "not"};
 
 void CheckExpect(const Json& j, int line) {
-    if (!j.is_object() || j.empty()) Fail(line, "\"expect\" must be an object of field paths and values");
+    if (!j.is_object() || j.empty()) Fail(line, "an expectation must be an object of field paths and values");
     for (const auto& [path, value] : j.items()) {
         if (path.empty() || path.front() == '.' || path.back() == '.' ||
             path.find("..") != std::string::npos) {
@@ -111,7 +121,9 @@ std::optional<std::chrono::system_clock::duration> ScenarioParser::ParseDuration
         if (i == start || i == text.size()) return std::nullopt;
         const std::string number(text.substr(start, i - start));
         if (number == ".") return std::nullopt;
-        const double value = std::stod(number);
+        // strtod, not stod: digits too many for a double give inf (refused
+        // below) instead of an out_of_range failure.
+        const double value = std::strtod(number.c_str(), nullptr);
         double unit = 0;
         switch (text[i]) {
             case 's':
@@ -186,7 +198,8 @@ ScenarioStep ScenarioParser::ParseLine(std::string_view lineText, int line) {
         if (v.is_string()) {
             s.path = Text(v, line, "\"tap\"");
         } else if (v.is_object() && (v.contains("insect") != v.contains("path"))) {
-            OnlyKeys(v, {"insect", "path", "within"}, line, verb);
+            OnlyKeys(v, {"insect", "path", "within", "optional"}, line, verb);
+            s.optional = Flag(v, "optional", line);
             if (v.contains("insect")) {
                 s.insect =
                     static_cast<int>(std::min<uint64_t>(Count(v["insect"], line, "\"insect\""), 1u << 30));
@@ -235,8 +248,10 @@ ScenarioStep ScenarioParser::ParseLine(std::string_view lineText, int line) {
         }
     } else if (verb == "answer") {
         s.kind = K::Answer;
+        s.within = kAnswerWithin;
         if (v.is_object()) {
-            OnlyKeys(v, {"button", "within"}, line, verb);
+            OnlyKeys(v, {"button", "within", "optional"}, line, verb);
+            s.optional = Flag(v, "optional", line);
             if (!v.contains("button")) Fail(line, "\"answer\" needs \"button\"");
             s.text = Text(v["button"], line, "\"button\"");
             if (v.contains("within")) s.within = Seconds(v["within"], line, "\"within\"");
@@ -279,7 +294,11 @@ ScenarioStep ScenarioParser::ParseLine(std::string_view lineText, int line) {
     } else if (verb == "repeat") {
         s.kind = K::Repeat;
         if (!v.is_object()) Fail(line, "\"repeat\" takes {\"times\": n, \"steps\": [step, ...]}");
-        OnlyKeys(v, {"times", "steps"}, line, verb);
+        OnlyKeys(v, {"times", "steps", "until"}, line, verb);
+        if (v.contains("until")) {
+            CheckExpect(v["until"], line);
+            s.until = v["until"];
+        }
         if (!v.contains("times") || !v.contains("steps"))
             Fail(line, "\"repeat\" needs \"times\" and \"steps\"");
         s.count = Count(v["times"], line, "\"times\"");

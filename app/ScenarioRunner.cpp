@@ -13,6 +13,7 @@
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/Clock.hpp"
+#include "engine/platform/Paths.hpp"
 #include "engine/services/EngineServices.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/GameManager.hpp"
@@ -71,26 +72,30 @@ bool Holds(const Json& container, const Json& item) {
     return false;
 }
 
+// Objects compare key by key, whatever the order they were written in.
+bool SameValue(const Json& a, const Json& b) {
+    return nlohmann::json::parse(a.dump()) == nlohmann::json::parse(b.dump());
+}
+
 // Empty when the value matches; otherwise what was wrong.
-std::string Mismatch(const std::string& path, const Json* actual, const nlohmann::json& wanted) {
+std::string Mismatch(const std::string& path, const Json* actual, const Json& wanted) {
     const std::string is = actual ? Show(*actual) : "missing";
     if (wanted.is_object() && wanted.size() == 1) {
         const std::string op = wanted.begin().key();
-        const Json value = Json::parse(wanted.begin().value().dump());
+        const Json& value = wanted.begin().value();
         bool ok = false;
         if (actual) {
             if (op == "contains") ok = Holds(*actual, value);
             if (op == "lacks") ok = (actual->is_array() || actual->is_string()) && !Holds(*actual, value);
-            if (op == "not") ok = *actual != value;
+            if (op == "not") ok = !SameValue(*actual, value);
             if (op == "atLeast") ok = actual->is_number() && actual->get<double>() >= value.get<double>();
             if (op == "atMost") ok = actual->is_number() && actual->get<double>() <= value.get<double>();
         }
         if (ok) return {};
         return path + " is " + is + ", expected " + op + " " + Show(value);
     }
-    const Json value = Json::parse(wanted.dump());
-    if (actual && *actual == value) return {};
-    return path + " is " + is + ", expected " + Show(value);
+    if (actual && SameValue(*actual, wanted)) return {};
+    return path + " is " + is + ", expected " + Show(wanted);
 }
 
 // The engine's own debug lines only when asked for, as on the console.
@@ -185,7 +190,16 @@ int ScenarioRunner::Run(const std::vector<ScenarioStep>& steps) {
 
 bool ScenarioRunner::StartGame() {
     run_ = std::make_unique<GameRun>(options_);
-    if (run_->Start()) return true;
+    const bool started = run_->Start();
+    // The folders as the game names them, given or made absolute.
+    for (const auto& [folder, name] :
+         {std::pair{Paths::StorageFolder(), "$STORAGE"}, {Paths::PackageFolder(), "$PACKAGE"}}) {
+        transcript_.AddMask(folder.string(), name);
+        std::error_code ec;
+        const auto absolute = std::filesystem::absolute(folder, ec);
+        if (!ec) transcript_.AddMask(absolute.string(), name);
+    }
+    if (started) return true;
     run_.reset();
     return false;
 }
@@ -202,7 +216,7 @@ void ScenarioRunner::RunFrames(uint64_t n) {
         if (run_->CloseRequested()) break;
         run_->Step();
         ++frames_;
-        meter_.Tick(frames_, run_->GetWorld().GameTime());
+        meter_.Tick(frames_, earlierGameTime_ + run_->GetWorld().GameTime());
     }
     if (run_->CloseRequested() && !closedShown_) {
         closedShown_ = true;
@@ -274,22 +288,37 @@ bool ScenarioRunner::Execute(const ScenarioStep& step) {
             transcript_.Flush();
             transcript_.Line("dump " + Show(StateDump::Take(*run_)));
             return true;
-        case K::Repeat:
+        case K::Repeat: {
+            std::string unmet;
             for (uint64_t i = 0; i < step.count; ++i) {
+                if (!step.until.is_null()) {
+                    unmet = Unmet(step.until);
+                    if (unmet.empty()) return true;
+                }
                 for (const ScenarioStep& inner : step.steps) {
                     if (!Execute(inner)) return false;
                 }
             }
-            return true;
+            if (step.until.is_null()) return true;
+            unmet = Unmet(step.until);
+            if (unmet.empty()) return true;
+            return Fail(step, "after " + std::to_string(step.count) + " rounds " + unmet);
+        }
         case K::Restart: {
             transcript_.Line("restart");
-            if (WallClock::IsFrozen()) options_.clockStart = WallClock::Now();
+            // The clock goes on where it is: frozen there, or the system
+            // clock with the offset the scenario gave it.
+            const bool frozen = WallClock::IsFrozen();
+            if (frozen) options_.clockStart = WallClock::Now();
+            const auto offset = WallClock::Now() - std::chrono::system_clock::now();
+            earlierGameTime_ += run_->GetWorld().GameTime();
             // Seeded runs stay reproducible; an unseeded one draws afresh.
             run_->Stop();
             run_.reset();
             closedShown_ = false;
             if (!StartGame())
                 return Fail(step, "the scene \"" + options_.scene + "\" could not be loaded again");
+            if (!frozen) WallClock::Advance(offset);
             return true;
         }
     }
@@ -299,16 +328,47 @@ bool ScenarioRunner::Execute(const ScenarioStep& step) {
 template <class Find>
 bool ScenarioRunner::TapWhenReady(const ScenarioStep& step, Find find) {
     const auto waits = static_cast<uint64_t>(std::ceil(step.within / run_->StepSeconds() - 1e-6));
+    std::optional<Vector2> lastPoint;
     for (uint64_t i = 0;; ++i) {
         Target t = find();
         if (t.reason.empty()) {
             const std::optional<Vector2> point = Input::ScreenPointOf(*t.object);
-            run_->Services().GetInput().Tap(*point);
-            RunFrames(1);
-            transcript_.Line("tap " + t.label + " -> " + Describe(run_->Services().GetInput().LastTap()));
-            return true;
-        }
-        if (i >= waits || run_->CloseRequested()) {
+            // A control still moving (a panel popping in) is tapped once it
+            // stands still, where the finger will find it; flying insects are
+            // tapped where they are.
+            const bool moving = t.object->GetComponent<Button>() && point != lastPoint;
+            lastPoint = point;
+            if (!moving || i >= waits) {
+                // The target may be gone after the frame (a notice board
+                // removes itself when tapped): keep what is needed of it.
+                const bool isButton = t.object->GetComponent<Button>() != nullptr;
+                const Ref<Button> meant(t.object->GetComponent<Button>());
+                const std::string path = t.object->Path();
+                Input& input = run_->Services().GetInput();
+                const SceneObject* boxBefore = input.IsOverUi(*point) ? nullptr : input.BoxAt(*point);
+                const std::string boxPath = boxBefore ? boxBefore->Path() : "";
+                input.Tap(*point);
+                RunFrames(1);
+                const Input::TapResult& tap = run_->Services().GetInput().LastTap();
+                std::string took = Describe(tap);
+                if (took == "nothing" && !boxPath.empty()) took = "box " + boxPath + " (gone with the tap)";
+                transcript_.Line("tap " + t.label + " -> " + took);
+                // A tap meant for a button that something else took (a panel
+                // over it, or one still closing) is a mistake in the
+                // scenario, or a fault. A button gone with its panel in the
+                // frame of the tap counts as reached.
+                if (isButton && meant && tap.button.Get() != meant.Get()) {
+                    return Fail(
+                        step, t.label + " did not reach its button " + path + ": " + took + " took the tap");
+                }
+                return true;
+            }
+        } else if (i >= waits || run_->CloseRequested()) {
+            if (step.optional) {
+                transcript_.Line("tap " + (t.label.empty() ? std::string("(none)") : t.label) +
+                                 " -> skipped: " + t.reason);
+                return true;
+            }
             if (step.within > 0) t.reason += " (waited " + Show(Json(step.within)) + " s)";
             return Fail(step, t.reason);
         }
@@ -359,6 +419,12 @@ ScenarioRunner::Target ScenarioRunner::FindTapTarget(const ScenarioStep& step) {
         }
     }
     t.reason = Untappable(*t.object, t.label);
+    // An insect is tapped where no part of the interface covers it, as a
+    // player would wait for it to fly clear of the buttons.
+    if (t.reason.empty() && step.insect &&
+        run_->Services().GetInput().IsOverUi(*Input::ScreenPointOf(*t.object))) {
+        t.reason = t.label + " is behind the interface";
+    }
     return t;
 }
 
@@ -374,20 +440,28 @@ ScenarioRunner::Target ScenarioRunner::FindAnswerTarget(const ScenarioStep& step
     }
     std::vector<Button*> buttons;
     top->GetComponentsInChildren(buttons);
+    // The catch question asks "eat?" with its confirm button, "cage" is its
+    // cancel button: a panel without buttons so named answers through those.
+    std::vector<std::string> words{step.text};
+    if (step.text == "eat") words.push_back("confirm");
+    if (step.text == "cage") words.push_back("cancel");
     std::string offered;
     for (Button* b : buttons) {
-        if (!b->IsEffective()) continue;
-        bool match = Lower(b->Owner().name).find(step.text) != std::string::npos;
-        for (const std::string& action : b->tapActions) {
-            if (Lower(action).find(step.text) != std::string::npos) match = true;
-        }
-        if (match) {
+        if (b->IsEffective()) offered += (offered.empty() ? "" : ", ") + b->Owner().name;
+    }
+    for (const std::string& word : words) {
+        for (Button* b : buttons) {
+            if (!b->IsEffective()) continue;
+            bool match = Lower(b->Owner().name).find(word) != std::string::npos;
+            for (const std::string& action : b->tapActions) {
+                if (Lower(action).find(word) != std::string::npos) match = true;
+            }
+            if (!match) continue;
             t.object = &b->Owner();
             t.label = "answer " + step.text + " on " + top->name;
             t.reason = Untappable(*t.object, t.label);
             return t;
         }
-        offered += (offered.empty() ? "" : ", ") + b->Owner().name;
     }
     t.reason = top->name + " has no \"" + step.text +
                "\" button (it offers: " + (offered.empty() ? "none" : offered) + ")";
@@ -425,6 +499,15 @@ bool ScenarioRunner::Drag(const ScenarioStep& step) {
 
 bool ScenarioRunner::Answer(const ScenarioStep& step) {
     return TapWhenReady(step, [&] { return FindAnswerTarget(step); });
+}
+
+std::string ScenarioRunner::Unmet(const nlohmann::ordered_json& expectation) {
+    const Json dump = StateDump::Take(*run_);
+    for (const auto& [path, wanted] : expectation.items()) {
+        std::string wrong = Mismatch(path, At(dump, path), wanted);
+        if (!wrong.empty()) return wrong;
+    }
+    return {};
 }
 
 bool ScenarioRunner::Expect(const ScenarioStep& step) {

@@ -55,6 +55,8 @@ private:
     bool Drag(const ScenarioStep& step);
     bool Answer(const ScenarioStep& step);
     bool Expect(const ScenarioStep& step);
+    // Empty when the expectation holds now; otherwise the first mismatch.
+    std::string Unmet(const nlohmann::ordered_json& expectation);
     // What a tap or an answer aims at; reason empty when it can be tapped now.
     struct Target {
         SceneObject* object = nullptr;
@@ -74,7 +76,8 @@ private:
     RunTranscript transcript_;
     ProgressMeter meter_;
     std::unique_ptr<GameRun> run_;
-    uint64_t frames_ = 0;
+    uint64_t frames_ = 0;         // over all starts
+    double earlierGameTime_ = 0;  // seconds of game time of the starts before this one
     uint64_t expectations_ = 0;
     bool closedShown_ = false;
 };

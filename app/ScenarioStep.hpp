@@ -46,11 +46,13 @@ struct ScenarioStep {
     double within = 0;   // Tap, Answer: game seconds to wait for the target to show
     std::chrono::system_clock::duration clockBy{};
     std::optional<DateTime> clockAt;      // local time
-    nlohmann::json expect;                // Expect: {path: value | {op: value}}
+    nlohmann::ordered_json expect;        // Expect: {path: value | {op: value}}
     bool part = false;                    // ExpectLog: a line holding text
     std::optional<uint64_t> expectCount;  // none: at least once
 
     std::vector<ScenarioStep> steps;  // Repeat: the steps, on this step's line
+    nlohmann::ordered_json until;     // Repeat: stop once this expectation holds (null: never)
+    bool optional = false;            // Tap, Answer: a target that never shows is no failure
 
     bool setSerial = false, setGold = false, setLastGold = false;  // HostAnswers: which to change
     std::optional<std::string> serial;                             // none: no serial in the answer

@@ -8,11 +8,18 @@
 #include "app/PlayerFile.hpp"
 #include "app/RecordJson.hpp"
 #include "data/DateTimeUtilities.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/audio/Mixer.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Prefs.hpp"
+#include "engine/services/EngineServices.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Label.hpp"
 #include "game/GameManager.hpp"
 #include "host/StandInHost.hpp"
+#include "pet/StateController.hpp"
+#include "pet/States.hpp"
+#include "ui/HomePanelController.hpp"
 
 namespace fp {
 
@@ -70,11 +77,19 @@ nlohmann::ordered_json StateDump::Take(GameRun& run) {
         cage = file.Cage(*serial);
     }
     d["coins"] = coins ? nlohmann::ordered_json(coins->num) : nlohmann::ordered_json(nullptr);
-    d["coinText"] = nullptr;
+    nlohmann::ordered_json coinText = nullptr;
+    if (HomePanelController* home = world.FindComponent<HomePanelController>()) {
+        if (Label* label = home->goldText.Get()) coinText = label->text;
+    }
+    d["coinText"] = coinText;
 
     const std::optional<OwnedPetModel> pet = gm ? gm->ownedPetModel : std::nullopt;
     d["pet"] = pet ? RecordJson::From(*pet) : nlohmann::ordered_json(nullptr);
-    d["petState"] = nullptr;
+    nlohmann::ordered_json petState = nullptr;
+    if (StateController* states = world.FindComponent<StateController>()) {
+        if (const auto state = states->GetState()) petState = StateName(*state);
+    }
+    d["petState"] = petState;
     d["billboard"] = world.Find("Billboard") != nullptr;
 
     d["cageRows"] = cage.size();
@@ -94,6 +109,8 @@ nlohmann::ordered_json StateDump::Take(GameRun& run) {
     d["buttons"] = ShownButtons(world);
     d["panels"] = OpenPanels(world);
     d["muted"] = Prefs::GetInt("Mute") != 0;
+    const auto volume = run.Services().Audio().GetMixer().GetFloat(Mixer::kMainVolume);
+    d["mainVolume"] = volume ? nlohmann::ordered_json(*volume) : nlohmann::ordered_json(nullptr);
     d["closed"] = run.CloseRequested();
     // Where the view stands on the pond (world units, 0.0001 steps).
     nlohmann::ordered_json camera = nullptr;
@@ -103,6 +120,7 @@ nlohmann::ordered_json StateDump::Take(GameRun& run) {
     }
     d["camera"] = camera;
     d["reminders"] = PetReminders::For(pet, now).ToJson();
+    d["hostCommands"] = run.Host().ReceivedCommands();
     return d;
 }
 

@@ -17,9 +17,12 @@
 //   buttons            paths of the buttons that take taps now, in scene order
 //   panels             names of the open panels, bottom to top
 //   muted              the "Mute" setting is not 0
+//   mainVolume         the mixer's "MainVolume" in dB (-80 silent), or null
 //   closed             the game asked the host to close it
 //   camera             the main camera's world position [x, y], or null
 //   reminders          PetReminders of the pet record at the clock
+//   hostCommands       the "cmd" of every command the stand-in host received
+//                      since the (last) start, in order
 #pragma once
 
 #include <nlohmann/json.hpp>

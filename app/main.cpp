@@ -128,6 +128,10 @@ int main(int argc, char** argv) {
     status->add_option("--serial", statusSerial, "user serial (default: login name)");
     status->add_option("--storage", statusStorage, "storage folder (default as for the game)")
         ->type_name("DIR");
+    std::string statusClock;
+    status->add_option(
+        "--clock", statusClock,
+        "the moment the reminder times are counted from, \"yyyy-MM-dd HH:mm:ss\" (default now)");
     CLI11_PARSE(app, argc, argv);
 
     if (status->parsed()) {
@@ -135,8 +139,16 @@ int main(int argc, char** argv) {
         const auto file =
             (statusStorage.empty() ? fp::Paths::StorageFolder() : std::filesystem::path(statusStorage)) /
             fp::DatabaseManager::dataDatabaseName;
-        const auto report =
-            fp::PlayerStatus::Read(file, statusSerial, fp::DateTimeUtilities::Now().WithoutFraction());
+        fp::DateTime at = fp::DateTimeUtilities::Now().WithoutFraction();
+        if (!statusClock.empty()) {
+            const auto given = fp::DateTime::Parse(statusClock);
+            if (!given) {
+                std::cerr << "frogpet: --clock \"" << statusClock << "\" is not \"yyyy-MM-dd HH:mm:ss\"\n";
+                return 2;
+            }
+            at = *given;
+        }
+        const auto report = fp::PlayerStatus::Read(file, statusSerial, at);
         std::cout << report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
         return report["found"].get<bool>() ? 0 : 1;
     }

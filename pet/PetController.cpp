@@ -167,7 +167,10 @@ void PetController::RefreshUI(float duraion) {
         const float value = static_cast<float>(pet->exp) / static_cast<float>(row->lvup_exp);
         Tweens::To(*bar, bar->value, value, duraion);
     } else {
-        // The last level: nothing left to earn, a full bar.
+        // The last level: nothing left to earn, a full bar. A bar animation
+        // still running from an earlier gain would outlast this short one
+        // and leave the bar short of full, so it goes first.
+        Tweens::Kill(*bar);
         bar->SetValue(1);
         Tweens::To(*bar, bar->value, 1.0f, 0.01f);
     }
@@ -402,7 +405,9 @@ Routine PetController::TongueAnimation() {
         co_await NextFrame{};
     }
     // Back in a straight line from where the push left it down to the floor.
-    const float pushed = tongue ? tongue->endRatio : BezierMesh::kMinEndRatio;
+    // The strip is looked up afresh: frames have passed since it was shot.
+    const BezierMesh* pushedOut = bezierMesh.Get();
+    const float pushed = pushedOut ? pushedOut->endRatio : BezierMesh::kMinEndRatio;
     while (pullTime > 0) {
         if (BezierMesh* t = bezierMesh.Get()) {
             t->endRatio = BezierMesh::kMinEndRatio +

@@ -1,9 +1,10 @@
 # Checks that includes point down the layers only:
-#   app → scene ui pet → game → host data motion → engine, and inside the
+#   embed → app → scene ui pet → game → host data motion → engine, and inside the
 #   engine each module includes only the modules below it (the same order as
 #   the link lines in engine/CMakeLists.txt). Only engine/sdl/ and app/
 #   include SDL; no source includes tests/. bench/<folder>/ follows the rule
-#   of <folder>/; fuzz/ may use every library but app/, and the test support.
+#   of <folder>/; fuzz/ may use every library, app/ included, and the test
+#   support.
 # Relative includes ("../ui/X.hpp") are resolved against the including file
 # first, as the compiler does, then named from the root.
 # Run as: cmake -DROOT=<source dir> -P Layering.cmake
@@ -31,7 +32,8 @@ set(allowed_pet "${engine_all} host data motion game pet")
 set(allowed_ui "${engine_all} host data motion game pet ui")
 set(allowed_scene "${engine_all} host data motion game pet ui scene")
 set(allowed_app "${engine_all} engine/sdl host data motion game pet ui scene app")
-set(allowed_fuzz "${engine_all} host data motion game pet ui scene fuzz tests")
+set(allowed_embed "${engine_all} host data motion game pet ui scene app embed")
+set(allowed_fuzz "${engine_all} host data motion game pet ui scene app fuzz tests")
 
 # The layer a root-relative path belongs to ("engine/render/X.hpp" →
 # engine/render, "pet/X.hpp" → pet), or "" for a path outside the project.
@@ -46,7 +48,7 @@ function(layer_of path out)
     else()
       layer_of("${inner}" layer)
     endif()
-  elseif(path MATCHES "^(host|data|motion|game|pet|ui|scene|app|fuzz|tests)/")
+  elseif(path MATCHES "^(host|data|motion|game|pet|ui|scene|app|embed|fuzz|tests)/")
     set(layer "${CMAKE_MATCH_1}")
   endif()
   set(${out} "${layer}" PARENT_SCOPE)
@@ -59,6 +61,7 @@ file(GLOB_RECURSE sources RELATIVE "${ROOT}"
   "${ROOT}/motion/*.hpp" "${ROOT}/motion/*.cpp" "${ROOT}/game/*.hpp" "${ROOT}/game/*.cpp"
   "${ROOT}/pet/*.hpp" "${ROOT}/pet/*.cpp" "${ROOT}/ui/*.hpp" "${ROOT}/ui/*.cpp"
   "${ROOT}/scene/*.hpp" "${ROOT}/scene/*.cpp" "${ROOT}/app/*.hpp" "${ROOT}/app/*.cpp"
+  "${ROOT}/embed/*.hpp" "${ROOT}/embed/*.cpp" "${ROOT}/embed/*.h"
   "${ROOT}/bench/*.hpp" "${ROOT}/bench/*.cpp" "${ROOT}/fuzz/*.hpp" "${ROOT}/fuzz/*.cpp")
 foreach(src ${sources})
   layer_of("${src}" layer)

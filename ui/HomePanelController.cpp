@@ -42,6 +42,7 @@
 #include "pet/AlertPresenter.hpp"
 #include "pet/MosquitoController.hpp"
 #include "ui/AlertPanelController.hpp"
+#include "ui/CagePanelController.hpp"
 #include "ui/DebugConsole.hpp"
 #include "ui/MusicManager.hpp"
 #include "ui/UIUtilities.hpp"
@@ -309,11 +310,22 @@ void HomePanelController::ClearPreviousLoad() {
         if (SceneObject* o = insect.Get()) RemoveNow(*o, MessageMailbox::Mosquito);
     }
     insects_.clear();
-    // A catch question of the previous user must not credit this one.
+    // Feeding and the cage as the scene shows them: the start-up hides them
+    // again only when this user has no pet at home. The previous user's
+    // screen may have hidden them (no pet, a pet away, or an animation that
+    // will never say "ShowUI").
+    ShowButtons(true);
+    // A catch, or an insect of the previous user's cage, must not feed this
+    // user's pet: the catch question, the cage and its feed question close
+    // unanswered.
     for (AlertPanelController* alert : GetWorld().FindComponents<AlertPanelController>()) {
-        if (alert->Owner().name != "PredationPanel") continue;
+        const std::string& panel = alert->Owner().name;
+        if (panel != "PredationPanel" && panel != "FeedPanel") continue;
         alert->alertCompletionDelegate = nullptr;
-        alert->Owner().Destroy();
+        if (!alert->Owner().IsDestroying()) alert->Owner().Destroy();
+    }
+    for (CagePanelController* cage : GetWorld().FindComponents<CagePanelController>()) {
+        if (!cage->Owner().IsDestroying()) cage->Owner().Destroy();
     }
 }
 

@@ -12,7 +12,8 @@
 // saved at once only when it would fall below 0 (as 0), else with the next
 // save of the record. A second "InitGoldAndPet" (another serial) first
 // removes what the previous one put into the scene: the pet, the notice
-// board, the flying insects and an open catch question.
+// board, the flying insects, an open catch question and an open cage with
+// its feed question; the feed and cage buttons show again.
 //
 // Coins: "RefreshGold" adds its amount to the balance (held until the
 // serial is known when it comes earlier), saturating at the 32-bit limits;

@@ -4,9 +4,11 @@
 // code names, and the templates and pictures the game-data rows name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -89,31 +91,51 @@ void WalkNode(const nlohmann::json& node, const std::string& where, std::vector<
     }
 }
 
+bool PathChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '/';
+}
+
+// The text literals of a source file ("..." without escapes in them).
+std::vector<std::string> Literals(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t at = text.find('"'); at != std::string::npos;) {
+        const size_t end = text.find('"', at + 1);
+        if (end == std::string::npos) break;
+        out.push_back(text.substr(at + 1, end - at - 1));
+        at = text.find('"', end + 1);
+    }
+    return out;
+}
+
 // Paths the code names as literals: templates and pictures by their
 // folder, sounds by the name the sound player is given.
 void ScanSource(std::vector<Need>& needs) {
-    const std::regex path(
-        R"re("((UI|Pet|Scene|Mosquito|Animations|Audio)/[A-Za-z0-9_-]+(/[A-Za-z0-9_-]+)*)")re");
-    const std::regex sound(R"re((PlayMusic|SoundEffects::Play)\("([A-Za-z0-9_-]+)"\))re");
+    const std::vector<std::pair<std::string, std::string>> folders = {
+        {"UI/", "template-or-picture"},    {"Pet/", "template-or-picture"},
+        {"Scene/", "template-or-picture"}, {"Mosquito/", "template-or-picture"},
+        {"Animations/", "clip"},           {"Audio/", "sound"}};
     for (const char* folder : {"game", "pet", "ui", "scene", "host"}) {
         if (!fs::is_directory(kSource / folder)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(kSource / folder)) {
             if (entry.path().extension() != ".cpp") continue;
             const std::string text = Read(entry.path());
             const std::string where = fs::relative(entry.path(), kSource).string();
-            for (auto it = std::sregex_iterator(text.begin(), text.end(), path); it != std::sregex_iterator();
-                 ++it) {
-                const std::string p = (*it)[1];
-                const std::string folderName = (*it)[2];
-                // A name in a folder of templates or pictures: either will do.
-                const char* kind = folderName == "Animations" ? "clip"
-                                   : folderName == "Audio"    ? "sound"
-                                                              : "template-or-picture";
-                needs.push_back({kind, p, where});
+            for (const std::string& literal : Literals(text)) {
+                for (const auto& [prefix, kind] : folders) {
+                    // A whole path, not a prefix the code completes ("UI/" + icon).
+                    if (literal.size() > prefix.size() && literal.starts_with(prefix) &&
+                        literal.back() != '/' && std::all_of(literal.begin(), literal.end(), PathChar)) {
+                        needs.push_back({kind, literal, where});
+                    }
+                }
             }
-            for (auto it = std::sregex_iterator(text.begin(), text.end(), sound);
-                 it != std::sregex_iterator(); ++it) {
-                needs.push_back({"sound", "Audio/" + std::string((*it)[2]), where});
+            for (const char* call : {"PlayMusic(\"", "SoundEffects::Play(\""}) {
+                for (size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + 1)) {
+                    const size_t begin = at + std::strlen(call);
+                    const size_t end = text.find('"', begin);
+                    if (end != std::string::npos)
+                        needs.push_back({"sound", "Audio/" + text.substr(begin, end - begin), where});
+                }
             }
         }
     }
@@ -165,9 +187,25 @@ TEST(PackageAssets, EveryPathATemplateOrSceneNamesIsPackaged) {
     EXPECT_TRUE(missing.empty()) << "not in the package:" << Lines(missing);
 }
 
-TEST(PackageAssets, EveryPathTheCodeNamesIsPackaged) {
-    std::vector<Need> needs;
-    ScanSource(needs);
+std::vector<Need> CodeNeeds(bool sounds) {
+    std::vector<Need> all;
+    ScanSource(all);
+    std::vector<Need> some;
+    for (Need& n : all) {
+        if ((n.kind == "sound") == sounds) some.push_back(std::move(n));
+    }
+    return some;
+}
+
+TEST(PackageAssets, EveryTemplatePictureAndClipTheCodeNamesIsPackaged) {
+    const auto needs = CodeNeeds(false);
+    ASSERT_FALSE(needs.empty());
+    const auto missing = Missing(needs);
+    EXPECT_TRUE(missing.empty()) << "not in the package:" << Lines(missing);
+}
+
+TEST(PackageAssets, EverySoundTheCodeNamesIsPackaged) {
+    const auto needs = CodeNeeds(true);
     ASSERT_FALSE(needs.empty());
     const auto missing = Missing(needs);
     EXPECT_TRUE(missing.empty()) << "not in the package:" << Lines(missing);

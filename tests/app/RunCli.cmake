@@ -10,13 +10,14 @@ function(expect_in text fragment what)
   endif()
 endfunction()
 
-# No storage option on a fresh machine: the user's data folder, created.
+# No option at all on a fresh machine without a display: headless, the
+# user's data folder, created.
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME --unset=FROGPET_STORAGE HOME=${WORK}/home FROGPET_LOG=off
-    ${FROGPET} --headless --frames 5
+  COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME --unset=FROGPET_STORAGE --unset=DISPLAY
+    --unset=WAYLAND_DISPLAY --unset=SDL_VIDEODRIVER HOME=${WORK}/home FROGPET_LOG=off ${FROGPET}
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "frogpet --headless ended with ${rc}: ${out}${err}")
+  message(FATAL_ERROR "frogpet ended with ${rc}: ${out}${err}")
 endif()
 expect_in("${out}" "frogpet: player file: ${WORK}/home/.local/share/frogpet/data.sqlite\n" "fresh start")
 if(NOT IS_DIRECTORY ${WORK}/home/.local/share/frogpet)
@@ -40,6 +41,23 @@ expect_in("${report}" "\"found\": false" "status")
 if(EXISTS ${WORK}/empty/data.sqlite)
   message(FATAL_ERROR "status created a player file")
 endif()
+
+# status after a short run: the coins the host reported are saved.
+file(WRITE ${WORK}/coins.jsonl "{\"hostAnswers\": {\"serial\": \"456\", \"gold\": 42}}\n{\"frames\": 3}\n{\"expect\": {\"coins\": 42}}\n")
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC0 ${FROGPET} --scenario ${WORK}/coins.jsonl --storage ${WORK}/played
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the coin scenario ended with ${rc}: ${out}${err}")
+endif()
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC0 ${FROGPET} status --serial 456 --storage ${WORK}/played --clock "2025-03-01 10:00:00"
+  OUTPUT_VARIABLE report RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "status after a run ended with ${rc}: ${report}")
+endif()
+expect_in("${report}" "\"coins\": 42" "status after a run")
+expect_in("${report}" "\"clock\": \"2025-03-01 10:00:00\"" "status --clock")
 
 # A malformed scenario line: its number and the reason, exit 2.
 file(WRITE ${WORK}/bad.jsonl "{\"frames\": 1}\n{\"tap\": 3}\n")

@@ -39,6 +39,15 @@ TEST(RunTranscript, EveryEntryStaysOnOneLine) {
     EXPECT_EQ(t.HostCount(""), 1u);
 }
 
+TEST(RunTranscript, FoldersAreWrittenByName) {
+    std::ostringstream out;
+    RunTranscript t(out);
+    t.AddMask("/tmp/run", "$STORAGE");
+    t.AddMask("/tmp/run/pkg", "$PACKAGE");  // the longer one wins where both fit
+    Log::Info("Finnaly Path: /tmp/run/excel.sqlite from /tmp/run/pkg/assets");
+    EXPECT_EQ(out.str(), "log info Finnaly Path: $STORAGE/excel.sqlite from $PACKAGE/assets\n");
+}
+
 TEST(RunTranscript, RandomUuidsAreNumberedInTheOrderFirstSeen) {
     std::ostringstream out;
     RunTranscript t(out);

@@ -95,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Failing{"WaitedInVain", R"({"tap": {"path": "Canvas/Hidden", "within": 0.5}})",
                             "Canvas/Hidden is not shown (waited 0.5 s)"},
                     Failing{"NoInsect", R"({"tap": {"insect": 0}})", "no insect 0: 0 flying"},
-                    Failing{"NoSuchAnswer", R"({"answer": "eat"})",
-                            "QuestionPanel has no \"eat\" button (it offers: ConfirmButton)"},
+                    Failing{"NoSuchAnswer", R"({"answer": "cage"})",
+                            "QuestionPanel has no \"cage\" button (it offers: ConfirmButton)"},
                     Failing{"MissingField", R"({"expect": {"pet.level": 5}})", "pet.level is missing"},
                     Failing{"Contains", R"({"expect": {"buttons": {"contains": "Canvas/Hidden"}}})",
                             "expected contains \"Canvas/Hidden\""},
@@ -146,6 +146,15 @@ TEST_F(Runs, RestartKeepsTheClockAndTheHostAnswers) {
     EXPECT_NE(o.out.find("\nrestart\n"), std::string::npos);
 }
 
+TEST_F(Runs, ExpectationsAreCheckedInTheOrderWrittenAndObjectsKeyByKey) {
+    const Outcome o = Run(R"({"frames": 2}
+{"expect": {"serial": "456", "reminders": {"neglected": null, "moodLoss": null, "lost": null}}}
+{"expect": {"serial": "x", "insects": 5}}
+)");
+    EXPECT_EQ(o.code, ScenarioRunner::kFailed);
+    EXPECT_NE(o.out.find("fail line 3: serial is"), std::string::npos) << o.out;
+}
+
 TEST_F(Runs, RepeatRunsItsStepsAndStopsAtTheFirstFailure) {
     const Outcome passed =
         Run("{\"repeat\": {\"times\": 4, \"steps\": [{\"frames\": 2}, {\"dump\": true}]}}\n"
@@ -159,13 +168,26 @@ TEST_F(Runs, RepeatRunsItsStepsAndStopsAtTheFirstFailure) {
 }
 
 TEST_F(Runs, WaitingForATargetRunsFramesUntilItShows) {
-    // The panel's confirm button shows from the first frame: no wait.
+    // The confirm button stands still from the start: a frame to see that
+    // it does, one for the tap.
     const Outcome now =
-        Run("{\"answer\": {\"button\": \"confirm\", \"within\": 5}}\n{\"expect\": {\"frame\": 1}}\n");
+        Run("{\"answer\": {\"button\": \"confirm\", \"within\": 5}}\n{\"expect\": {\"frame\": 2}}\n");
     EXPECT_EQ(now.code, ScenarioRunner::kPassed) << now.out;
     // A hidden button: every frame of the wait runs, then the step fails.
     const Outcome waited = Run("{\"tap\": {\"path\": \"Canvas/Hidden\", \"within\": 0.5}}\n");
     EXPECT_EQ(waited.code, ScenarioRunner::kFailed);
+}
+
+TEST_F(Runs, OnTheSystemClockARestartKeepsTheMovedClock) {
+    auto o = Options();
+    o.clockStart.reset();
+    std::ostringstream out, err;
+    std::istringstream in("{\"clock\": \"+3d\"}\n{\"restart\": true}\n{\"frames\": 1}\n");
+    ScenarioRunner runner(o, out, err, false);
+    ASSERT_EQ(runner.Run(in), ScenarioRunner::kPassed) << out.str();
+    const auto ahead = WallClock::Now() - std::chrono::system_clock::now();
+    EXPECT_GT(ahead, std::chrono::hours(71));
+    EXPECT_LT(ahead, std::chrono::hours(73));
 }
 
 TEST_F(Runs, SecondsRunWholeFramesCoveringTheTime) {

@@ -92,6 +92,20 @@ TEST_F(PetControllerTest, ALevelWithoutNextLevelShowsAFullBar) {
     EXPECT_FLOAT_EQ(pet->progressBar->value, 1.0f);
 }
 
+TEST_F(PetControllerTest, ReachingTheLastLevelWhileTheBarStillMovesEndsOnAFullBar) {
+    StartGame();
+    AdoptPet(24, 0, 3);
+    LoadPet();
+    gm->ownedPetModel->exp = 500;  // a feeding: the bar sets off towards 500 / 540 over 1 s
+    Send("LevelUp");
+    Run(0.3f);
+    gm->ownedPetModel->level = 25;  // and the next one reaches the last level
+    gm->ownedPetModel->exp = 0;
+    Send("LevelUp");
+    Run(1.5f);
+    EXPECT_FLOAT_EQ(pet->progressBar->value, 1.0f);
+}
+
 TEST_F(PetControllerTest, AScalingBelowATenthIsUsedAsATenth) {
     EditGameData("update FormModel set scaling = 0.05 where id = 5");
     StartGame();
@@ -310,6 +324,31 @@ TEST_F(PetControllerTest, CheckChangesNothingAndFreeRemovesThePet) {
     Frame();
     EXPECT_EQ(world.Find("Frog"), nullptr);
     EXPECT_EQ(Mediator::Instance()->CountRegistered(MessageMailbox::Pet), 0u);
+}
+
+// The throat sac sits under the mouth on the picture's left: while the
+// frog is mirrored (the way back of its swim, and the landing) it would
+// show behind the head, so no clip of that stretch shows it.
+TEST_F(PetControllerTest, TheThroatSacNeverShowsBehindTheHeadOfTheMirroredFrog) {
+    StartGame();
+    AdoptPet(6, 0, 3);
+    LoadPet();
+    auto* picture = body->GetComponent<PictureRenderer>();
+    const SceneObject* sac = body->FindChild("Sac");
+    ASSERT_NE(sac, nullptr);
+    Send("Action", "Swim");
+    ASSERT_EQ(states->GetState(), States::Form5SwimStart);
+    int mirroredFrames = 0;
+    for (int i = 0; i < 60 * 12 && states->GetState() != pet->idleState; ++i) {
+        Frame();
+        if (!picture->flipX) continue;
+        ++mirroredFrames;
+        EXPECT_FALSE(sac->ActiveSelf()) << "frame " << i << " in " << StateName(*states->GetState());
+    }
+    EXPECT_GT(mirroredFrames, 60);  // the way back and the landing
+    EXPECT_EQ(states->GetState(), pet->idleState);
+    Run(0.1f);
+    EXPECT_TRUE(sac->ActiveSelf());  // back on its seat, facing left again
 }
 
 // --- taps ---

@@ -273,6 +273,19 @@ TEST_F(PredationTest, AnInsectGoneBeforeTheTongueLeavesEndsTheCatch) {
     EXPECT_TRUE(PlayedOf("Audio/tongue").empty());
 }
 
+TEST_F(PredationTest, ATongueRemovedDuringTheShotIsSkippedAndTheCatchGoesOn) {
+    StartWithPet(6);
+    MosquitoController& insect = StillInsect(1, "mosquito", "m-1", MouthAt() + Vector3{-1, 1, 0});
+    insect.OnTap();
+    Run(0.56f);
+    ASSERT_FALSE(pet->bezierMesh->hidden);  // pushed out
+    pet->mouth->Destroy();
+    Run(0.3f);
+    EXPECT_FALSE(pet->bezierMesh);
+    EXPECT_EQ(gm->controllers.count("m-1"), 0u);  // caught all the same
+    EXPECT_EQ(questions.size(), 1u);
+}
+
 TEST_F(PredationTest, AnInsectInFrontOfTheFrogTakesTheTapThere) {
     StartWithPet(6);
     MosquitoController& insect =

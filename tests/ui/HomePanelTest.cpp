@@ -412,6 +412,46 @@ TEST_F(HomePanelTest, TheActionButtonsTellThePet) {
     EXPECT_TRUE(Heard().empty());  // the actions play no click
 }
 
+// Every control of the screen clicks first, except releasing the pet.
+struct ClickCase {
+    const char* name;
+    bool pet;  // a level-5 pet at home (else none)
+    void (*use)(HomePanelController&);
+    int clicks;
+};
+
+class ControlClick : public HomePanelTest, public testing::WithParamInterface<ClickCase> {};
+
+TEST_P(ControlClick, PlaysTheClickOnce) {
+    const ClickCase& c = GetParam();
+    OpenHome();
+    SaveGold("u1", 100);
+    if (c.pet) SavePet("u1", 5, 2, 60);
+    Login("u1");
+    Frames(2);
+    services.Audio().Recorder().Clear();
+    c.use(*world.FindComponent<HomePanelController>());
+    const Strings heard = Heard();
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "Audio/itemclick"), c.clicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, ControlClick,
+    testing::Values(ClickCase{"Adopt", false, [](HomePanelController& h) { h.AdoptClick(); }, 1},
+                    ClickCase{"Feed", true, [](HomePanelController& h) { h.FeedClick(); }, 1},
+                    ClickCase{"Cage", true, [](HomePanelController& h) { h.CageClick(); }, 1},
+                    ClickCase{"Exit", true, [](HomePanelController& h) { h.ExitClick(); }, 1},
+                    ClickCase{"Help", true, [](HomePanelController& h) { h.HelpClick(); }, 1},
+                    ClickCase{"Retrieve", false,
+                              [](HomePanelController&) {
+                                  Message retrieve;
+                                  retrieve.name = "Retrieve";
+                                  Mediator::Instance()->Operation(MessageMailbox::HomePanel, retrieve);
+                              },
+                              1},
+                    ClickCase{"Free", true, [](HomePanelController& h) { h.FreeClick(); }, 0}),
+    [](const testing::TestParamInfo<ClickCase>& i) { return std::string(i.param.name); });
+
 // --- Sound ---------------------------------------------------------------------
 
 TEST_F(HomePanelTest, TheSoundToggleIsKeptAcrossARestart) {
@@ -594,13 +634,77 @@ TEST_F(HomePanelTest, ASecondUserReplacesTheFirstUsersPetInsectsAndCatch) {
     EXPECT_EQ(LiveInsects(), 0);
     EXPECT_TRUE(gm->controllers.empty());
     EXPECT_FALSE(gm->inPredation);
-    EXPECT_EQ(Count("PredationPanel"), 0);
+    EXPECT_EQ(Find("Canvas/PredationPanel"), nullptr);  // going
     EXPECT_FALSE(answered);
     EXPECT_EQ(gm->ownedPetModel->sn, "u2");
     Frame();
     EXPECT_EQ(Count("Frog"), 1);
     // The old pet left the mailbox at once; the new one took its place.
     EXPECT_EQ(Mediator::Instance()->CountRegistered(MessageMailbox::Pet), petReceivers);
+}
+
+// The first user's screen hid feeding (no pet, a pet away, or a pet in the
+// middle of an animation); the second user's pet is at home and can be fed.
+struct SecondScreenCase {
+    const char* name;
+    bool firstHasPet;
+    double firstMinutesAgo;  // since the first user's pet was fed
+    bool animating;          // the first pet said "HiddenUI" and never "ShowUI"
+};
+
+class SecondUserScreen : public HomePanelTest, public testing::WithParamInterface<SecondScreenCase> {};
+
+TEST_P(SecondUserScreen, ShowsFeedAndCageForAPetAtHome) {
+    const SecondScreenCase& c = GetParam();
+    OpenHome();
+    if (c.firstHasPet) SavePet("u1", 6, 2, c.firstMinutesAgo);
+    SavePet("u2", 6, 2, 60);
+    Login("u1");
+    if (c.animating) {
+        Message hidden;
+        hidden.name = "HiddenUI";
+        Mediator::Instance()->Operation(MessageMailbox::HomePanel, hidden);
+    }
+    ASSERT_FALSE(Shown("FeedButton"));
+    Login("u2");
+    EXPECT_FALSE(Shown("AdoptButton"));
+    EXPECT_TRUE(Shown("FeedButton"));
+    EXPECT_TRUE(Shown("CageButton"));
+    EXPECT_TRUE(Shown("MoodView"));
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstScreens, SecondUserScreen,
+                         testing::Values(SecondScreenCase{"AfterNoPet", false, 0, false},
+                                         SecondScreenCase{"AfterAPetAway", true, 5000, false},
+                                         SecondScreenCase{"AfterAnAnimation", true, 60, true}),
+                         [](const testing::TestParamInfo<SecondScreenCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+TEST_F(HomePanelTest, ASecondUserClosesTheFirstUsersCageAndFeedQuestion) {
+    OpenHome();
+    SavePet("u1", 6, 2, 60);
+    SaveCage("u1", 1, 1);
+    const OwnedPetModel second = SavePet("u2", 5, 2, 60);
+    Login("u1");
+    Frames(2);
+    ASSERT_TRUE(TapButton("Canvas/HomePanel/CageButton"));
+    Frame();
+    ASSERT_TRUE(TapButton("Canvas/CagePanel/Content/Grid/Cell00"));
+    ASSERT_NE(Find("Canvas/FeedPanel"), nullptr);
+    Frame();
+    auto* question = Find("Canvas/FeedPanel")->GetComponent<AlertPanelController>();
+
+    Login("u2");
+    // The first user's insect can no longer feed the second user's pet.
+    EXPECT_EQ(Find("Canvas/CagePanel"), nullptr);  // going
+    EXPECT_EQ(Find("Canvas/FeedPanel"), nullptr);
+    EXPECT_FALSE(question->alertCompletionDelegate);
+    Frame();
+    const auto rows = Query<OwnedItemModel>(DatabaseManager::Instance().DataConnection()).All();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].num, 1);
+    EXPECT_EQ(StoredPetOf("u2")->exp, second.exp);
 }
 
 // --- The debug console ----------------------------------------------------------------

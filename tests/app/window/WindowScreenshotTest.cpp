@@ -70,6 +70,9 @@ constexpr const char* kScene = R"({
 constexpr const char* kPond =
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="270" height="960" data-pixels-per-unit="96"><rect width="270" height="960" fill="#4FA9C2"/></svg>)";
 
+// A new player who has read the welcome: the home screen undimmed.
+constexpr const char* kReadWelcome = "{\"seconds\": 1}\n{\"answer\": \"confirm\"}\n{\"seconds\": 0.5}\n";
+
 class WindowScreenshot : public testing::Test {
 protected:
     void SetUp() override {
@@ -137,12 +140,84 @@ TEST_F(WindowScreenshot, AnXServerDrawsTheSamePixels) {
 }
 
 TEST_F(WindowScreenshot, TheHomeSceneIsDrawn) {
+    const auto scenario = out.Write("read.jsonl", kReadWelcome);
     const auto file = out.Path() / "home.png";
-    ASSERT_EQ(Shoot("offscreen", file, "scenes/home", 10, "", FROGPET_BUILT_PACKAGE), 0);
+    ASSERT_EQ(Shoot("offscreen", file, "scenes/home", 0, "", FROGPET_BUILT_PACKAGE,
+                    "--scenario '" + scenario.string() + "'"),
+              0);
     const Png png = Load(file);
     ASSERT_TRUE(png.surface);
-    EXPECT_EQ(png.Width(), 540);
-    EXPECT_EQ(png.Height(), 960);
+    ASSERT_EQ(png.Width(), 540);
+    ASSERT_EQ(png.Height(), 960);
+    // By colour family, so that the pond's art may change: a pale sky at
+    // the top, water across the middle, the earth of the near bank at the
+    // bottom.
+    const Rgb sky = png.At(270, 20);
+    EXPECT_TRUE(sky.b > 230 && sky.r > 180 && sky.b > sky.r) << sky.r << " " << sky.g << " " << sky.b;
+    for (auto [x, y] : {std::pair{60, 600}, std::pair{270, 450}, std::pair{480, 700}}) {
+        const Rgb water = png.At(x, y);
+        EXPECT_TRUE(water.b > water.r + 60 && water.g > water.r + 40 && water.b > 140)
+            << "no water at " << x << ", " << y << ": " << water.r << " " << water.g << " " << water.b;
+    }
+    const Rgb earth = png.At(270, 945);
+    EXPECT_TRUE(earth.r > earth.b + 40 && earth.r > earth.g) << earth.r << " " << earth.g << " " << earth.b;
+}
+
+// Pixels of the rectangle (from the top-left) for which `is` holds.
+template <class Is>
+int CountWhere(const Png& png, int x0, int y0, int x1, int y1, Is is) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += is(png.At(x, y));
+    return n;
+}
+
+TEST_F(WindowScreenshot, TheCoinCounterShowsTheHostsCoins) {
+    const auto scenario = out.Write("read.jsonl", kReadWelcome);
+    const auto none = out.Path() / "none.png";
+    const auto many = out.Path() / "many.png";
+    const std::string run = "--scenario '" + scenario.string() + "' --gold ";
+    ASSERT_EQ(Shoot("offscreen", none, "scenes/home", 0, "", FROGPET_BUILT_PACKAGE, run + "0"), 0);
+    ASSERT_EQ(Shoot("offscreen", many, "scenes/home", 0, "", FROGPET_BUILT_PACKAGE, run + "98765"), 0);
+    // The counter's dark digits, top left (its box at half the reference size).
+    const auto ink = [](const Rgb& c) { return c.r < 110 && c.g < 90 && c.b < 70; };
+    const int one = CountWhere(Load(none), 20, 20, 170, 70, ink);
+    const int five = CountWhere(Load(many), 20, 20, 170, 70, ink);
+    EXPECT_GT(one, 20);  // "0"
+    EXPECT_GT(five, 3 * one) << "five digits should take far more ink than one";
+}
+
+TEST_F(WindowScreenshot, ANewPlayerSeesTheAdoptButton) {
+    const auto scenario =
+        out.Write("read.jsonl", "{\"seconds\": 1}\n{\"answer\": \"confirm\"}\n{\"seconds\": 0.5}\n");
+    const auto file = out.Path() / "adopt.png";
+    ASSERT_EQ(Shoot("offscreen", file, "scenes/home", 0, "", FROGPET_BUILT_PACKAGE,
+                    "--scenario '" + scenario.string() + "'"),
+              0);
+    const Png png = Load(file);
+    ASSERT_TRUE(png.surface);
+    // The green button at the bottom's middle (360 × 140 reference units,
+    // 230 up), with its white caption.
+    const int green = CountWhere(png, 180, 810, 360, 880,
+                                 [](const Rgb& c) { return c.g > 150 && c.g > c.r + 40 && c.g > c.b + 40; });
+    const int caption =
+        CountWhere(png, 200, 825, 340, 865, [](const Rgb& c) { return c.r > 235 && c.g > 235 && c.b > 235; });
+    EXPECT_GT(green, 180 * 70 / 3);
+    EXPECT_GT(caption, 50);
+}
+
+TEST_F(WindowScreenshot, AFrogShootsItsTongueAtAnInsect) {
+    const auto file = out.Path() / "frog.png";
+    ASSERT_EQ(Shoot("offscreen", file, "scenes/home", 0, "", FROGPET_BUILT_PACKAGE,
+                    std::string("--scenario '") + FROGPET_SOURCE_DIR + "/docs/screenshots/frog.jsonl'"),
+              0);
+    const Png png = Load(file);
+    ASSERT_TRUE(png.surface);
+    // The tongue's pink below the hearts (nothing else in the pond is so pink).
+    const int tongue = CountWhere(png, 0, 300, 540, 960, [](const Rgb& c) {
+        return c.r > 200 && c.g > 80 && c.g < 150 && c.b > 90 && c.b < 170;
+    });
+    EXPECT_GT(tongue, 500);
 }
 
 TEST_F(WindowScreenshot, AfterAScenarioTheFrameItLeftIsDrawn) {

@@ -6,6 +6,7 @@
 #include <SDL2/SDL_image.h>
 
 #include "engine/core/World.hpp"
+#include "engine/platform/LogCapture.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Screen.hpp"
 #include "engine/sdl/Window.hpp"
@@ -88,6 +89,17 @@ TEST_F(WindowTest, DrawsAndWritesTheFrameAsAPng) {
     SDL_FreeSurface(argb);
     SDL_FreeSurface(png);
     EXPECT_FALSE(window.SaveScreenshot(folder.Path() / "missing" / "frame.png"));
+}
+
+TEST(WindowWithoutFont, RefusesToOpenAndNamesTheFontPackage) {
+    test::TempFolder folder;
+    setenv("FROGPET_FONT", (folder.Path() / "none.ttf").c_str(), 1);
+    LogCapture log;
+    Window window;
+    EXPECT_FALSE(window.Open({}));
+    unsetenv("FROGPET_FONT");
+    EXPECT_FALSE(window.IsOpen());
+    EXPECT_TRUE(log.ContainsPart("fonts-wqy-microhei")) << testing::PrintToString(log.Texts());
 }
 
 }  // namespace

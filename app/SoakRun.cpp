@@ -52,7 +52,9 @@ int64_t SoakRun::HeapBytes() {
 #if defined(__SANITIZE_ADDRESS__)
     return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
 #else
-    return static_cast<int64_t>(mallinfo2().uordblks);
+    // Chunks in the arena and the large ones malloc maps on their own.
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<int64_t>(info.uordblks + info.hblkhd);
 #endif
 }
 

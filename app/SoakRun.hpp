@@ -6,7 +6,8 @@
 // Memory figures, in bytes: `resident` is the resident set (/proc/self/statm);
 // `heap` the bytes the allocator has handed out and not had back (under
 // AddressSanitizer its own count, which leaves its quarantine out;
-// otherwise mallinfo2's in-use bytes).
+// otherwise mallinfo2's in-use bytes, the separately mapped large chunks
+// included).
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The soak's short form, for the sanitizer build: an hour of game time
 // (216,000 frames) of the home scene played by the AutoPlayer, from a
 // new player through insects caught by the hundred. No error line; after
-// the first ten minutes the live heap stays within 1 MiB; nothing leaks
+// the first ten minutes the live heap stays within 256 KiB; nothing leaks
 // (LeakSanitizer's check right after the run, and again at exit). The
 // day-long form is bench/soak.
 #include <gtest/gtest.h>
@@ -31,7 +31,9 @@ TEST(SoakTest, AnHourOfPlayKeepsTheHeapFlatWithoutErrorsOrLeaks) {
     for (const auto& e : r.firstErrors) ADD_FAILURE() << e;
     constexpr uint64_t kWarmUp = 36000;  // ten minutes of game time
     const int64_t heapSpread = SoakRun::Spread(r, kWarmUp, true);
-    EXPECT_LE(heapSpread, 1 << 20) << "the live heap grew by " << heapSpread << " bytes after the warm-up";
+    // A day's run may spread by 1 MiB; an hour's, by far less. A record that
+    // grows with every sound played (half a MiB an hour) fails here.
+    EXPECT_LE(heapSpread, 256 << 10) << "the live heap grew by " << heapSpread << " bytes after the warm-up";
     for (const auto& s : r.samples) {
         RecordProperty("heap_at_" + std::to_string(s.frame), std::to_string(s.heap));
     }

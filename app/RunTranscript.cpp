@@ -90,7 +90,18 @@ void RunTranscript::AddMask(std::string text, std::string name) {
                      [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
 }
 
+void RunTranscript::AddLineMask(std::string text, std::string name) {
+    std::lock_guard lock(mutex_);
+    for (const auto& m : lineMasks_) {
+        if (m.first == text) return;
+    }
+    lineMasks_.emplace_back(std::move(text), std::move(name));
+}
+
 std::string RunTranscript::Masked(std::string_view text) {
+    for (const auto& [line, name] : lineMasks_) {
+        if (text == line) return name;
+    }
     std::string out(text);
     for (const auto& [from, name] : masks_) {
         for (size_t at = out.find(from); at != std::string::npos; at = out.find(from, at + name.size())) {

@@ -50,6 +50,9 @@ public:
     // storage folder as "$STORAGE"), so the output does not depend on where
     // the run keeps its files. Longer texts are replaced first.
     void AddMask(std::string text, std::string name);
+    // From now on a log line that is exactly `text` is written as `name`
+    // (the device's model name as "$DEVICE").
+    void AddLineMask(std::string text, std::string name);
     // The text with each lower-case hyphenated UUID replaced by its number.
     std::string MaskUuids(std::string_view text);
 
@@ -63,9 +66,10 @@ private:
     std::ostream& out_;
     bool debugLines_;
     std::vector<std::string> logTexts_;
-    std::vector<std::string> hostCommands_;                   // "cmd" of each, "" for none
-    std::vector<std::string> uuids_;                          // in the order first seen
-    std::vector<std::pair<std::string, std::string>> masks_;  // text, name; longest first
+    std::vector<std::string> hostCommands_;                       // "cmd" of each, "" for none
+    std::vector<std::string> uuids_;                              // in the order first seen
+    std::vector<std::pair<std::string, std::string>> masks_;      // text, name; longest first
+    std::vector<std::pair<std::string, std::string>> lineMasks_;  // whole line, name
     std::string Masked(std::string_view text);
 };
 

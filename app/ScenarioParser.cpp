@@ -1,5 +1,6 @@
 #include "app/ScenarioParser.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -151,6 +152,43 @@ std::optional<std::chrono::system_clock::duration> ScenarioParser::ParseDuration
 }
 
 ScenarioStep ScenarioParser::ParseLine(std::string_view lineText, int line) {
+    return ParseStep(lineText, line, 0);
+}
+
+namespace {
+
+// How deep brackets nest in a JSON text, strings skipped. The JSON library
+// writes and compares nested values by recursion: a line nested thousands
+// deep would run the stack out before any check could refuse it.
+int NestingDepth(std::string_view text) {
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+}  // namespace
+
+ScenarioStep ScenarioParser::ParseStep(std::string_view lineText, int line, int depth) {
+    if (NestingDepth(lineText) > kMaxNesting) {
+        Fail(line, "the line nests deeper than " + std::to_string(kMaxNesting) + " brackets");
+    }
     Json j;
     try {
         j = Json::parse(lineText.begin(), lineText.end());
@@ -303,7 +341,10 @@ ScenarioStep ScenarioParser::ParseLine(std::string_view lineText, int line) {
             Fail(line, "\"repeat\" needs \"times\" and \"steps\"");
         s.count = Count(v["times"], line, "\"times\"");
         if (!v["steps"].is_array() || v["steps"].empty()) Fail(line, "\"steps\" must be a list of steps");
-        for (const auto& inner : v["steps"]) s.steps.push_back(ParseLine(Compact(inner), line));
+        if (depth >= kMaxRepeatDepth) {
+            Fail(line, "repeats nest at most " + std::to_string(kMaxRepeatDepth) + " deep");
+        }
+        for (const auto& inner : v["steps"]) s.steps.push_back(ParseStep(Compact(inner), line, depth + 1));
     } else if (verb == "dump" || verb == "restart") {
         s.kind = verb == "dump" ? K::Dump : K::Restart;
         if (!v.is_boolean() || !v.get<bool>()) Fail(line, "\"" + verb + "\" takes true");

@@ -34,10 +34,17 @@ public:
     // Throws ScenarioError for the first malformed line.
     static std::vector<ScenarioStep> Parse(std::istream& in);
     static ScenarioStep ParseLine(std::string_view line, int number);
+    // Repeats inside repeats: deeper is refused (each level is a call).
+    static constexpr int kMaxRepeatDepth = 8;
+    // Brackets nested deeper in one line are refused.
+    static constexpr int kMaxNesting = 64;
 
     // "+4200m", "-1h", "3d", "+1d12h30m", "90s", "1.5h": a sign, then one
     // or more number-and-unit pairs (s, m, h, d). None when malformed.
     static std::optional<std::chrono::system_clock::duration> ParseDuration(std::string_view text);
+
+private:
+    static ScenarioStep ParseStep(std::string_view line, int number, int depth);
 };
 
 }  // namespace fp

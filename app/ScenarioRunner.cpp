@@ -13,6 +13,7 @@
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/Clock.hpp"
+#include "engine/platform/Device.hpp"
 #include "engine/platform/Paths.hpp"
 #include "engine/services/EngineServices.hpp"
 #include "engine/ui/Button.hpp"
@@ -189,16 +190,24 @@ int ScenarioRunner::Run(const std::vector<ScenarioStep>& steps) {
 }
 
 bool ScenarioRunner::StartGame() {
-    run_ = std::make_unique<GameRun>(options_);
-    const bool started = run_->Start();
-    // The folders as the game names them, given or made absolute.
-    for (const auto& [folder, name] :
-         {std::pair{Paths::StorageFolder(), "$STORAGE"}, {Paths::PackageFolder(), "$PACKAGE"}}) {
+    // Objects write the device's model name at creation: the same run on
+    // another machine prints the same lines.
+    transcript_.AddLineMask(Device::ModelName(), "$DEVICE");
+    auto maskFolder = [this](const std::filesystem::path& folder, const char* name) {
+        if (folder.empty()) return;
         transcript_.AddMask(folder.string(), name);
         std::error_code ec;
         const auto absolute = std::filesystem::absolute(folder, ec);
         if (!ec) transcript_.AddMask(absolute.string(), name);
-    }
+    };
+    // The folders as the game names them, given or made absolute; the
+    // defaults once the run has chosen them.
+    maskFolder(options_.storage, "$STORAGE");
+    maskFolder(options_.package, "$PACKAGE");
+    run_ = std::make_unique<GameRun>(options_);
+    const bool started = run_->Start();
+    maskFolder(Paths::StorageFolder(), "$STORAGE");
+    maskFolder(Paths::PackageFolder(), "$PACKAGE");
     if (started) return true;
     run_.reset();
     return false;

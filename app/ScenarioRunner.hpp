@@ -1,14 +1,17 @@
 // Runs a scenario (docs/scenarios.md) against one game run: the steps in
 // order, every log line and host command printed as it happens (see
 // RunTranscript), and the runner's own lines between them:
-//   tap <target> -> <what took it>      after each tap or answer
+//   tap <target> -> <what took it>      after each tap or answer ("skipped:
+//                                       <why>" for an optional one)
 //   dump <state>                        StateDump as one JSON line
 //   restart                             before the game starts again
+//   closed                              the game asked to be closed
 //   fail line <n>: <reason>             an expectation (or a step) failed;
 //                                       the run stops there
 //   passed <k> expectations, <f> frames the last line of a run that passed
 // The same scenario, options and seed give the same output byte for byte
-// (the wall clock is frozen at Options::clockStart and moves with the run).
+// (the wall clock is frozen at Options::clockStart and moves with the run;
+// the folders and random UUIDs are written by name).
 #pragma once
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "engine/platform/Log.hpp"
 
+#include <spdlog/sinks/dist_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -19,13 +19,32 @@ spdlog::level::level_enum ParseLevel(std::string_view level) {
     return spdlog::level::info;
 }
 
+struct Sinks {
+    std::shared_ptr<spdlog::sinks::sink> console;
+    // Every sink the logger writes to, the console first. Lines are written
+    // from any thread (a host may deliver a text from its own), and sinks come
+    // and go while the game runs (the debug console, a scenario's transcript):
+    // the list takes its own lock for both.
+    std::shared_ptr<spdlog::sinks::dist_sink_mt> all;
+};
+
+Sinks& TheSinks() {
+    static Sinks sinks = [] {
+        Sinks s;
+        s.console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+        s.console->set_pattern("[%H:%M:%S.%e] [%l] %v");
+        const char* env = std::getenv("FROGPET_LOG");
+        s.console->set_level(ParseLevel(env ? env : "info"));
+        s.all = std::make_shared<spdlog::sinks::dist_sink_mt>();
+        s.all->add_sink(s.console);
+        return s;
+    }();
+    return sinks;
+}
+
 std::shared_ptr<spdlog::logger>& Logger() {
     static std::shared_ptr<spdlog::logger> logger = [] {
-        auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
-        console->set_pattern("[%H:%M:%S.%e] [%l] %v");
-        const char* env = std::getenv("FROGPET_LOG");
-        console->set_level(ParseLevel(env ? env : "info"));
-        auto l = std::make_shared<spdlog::logger>("frogpet", console);
+        auto l = std::make_shared<spdlog::logger>("frogpet", TheSinks().all);
         l->set_level(spdlog::level::trace);
         l->flush_on(spdlog::level::err);
         return l;
@@ -45,15 +64,15 @@ void Write(LogLevel level, std::string_view text) {
 }
 
 void SetConsoleLevel(std::string_view level) {
-    Logger()->sinks().front()->set_level(ParseLevel(level));
+    TheSinks().console->set_level(ParseLevel(level));
 }
 
 void AddSink(std::shared_ptr<spdlog::sinks::sink> sink) {
-    Logger()->sinks().push_back(std::move(sink));
+    TheSinks().all->add_sink(std::move(sink));
 }
 
 void RemoveSink(const std::shared_ptr<spdlog::sinks::sink>& sink) {
-    std::erase(Logger()->sinks(), sink);
+    TheSinks().all->remove_sink(sink);
 }
 
 }  // namespace Log

@@ -48,6 +48,17 @@ TEST(RunTranscript, FoldersAreWrittenByName) {
     EXPECT_EQ(out.str(), "log info Finnaly Path: $STORAGE/excel.sqlite from $PACKAGE/assets\n");
 }
 
+TEST(RunTranscript, AWholeLineMaskLeavesTheTextInOtherLines) {
+    std::ostringstream out;
+    RunTranscript t(out);
+    t.AddLineMask("Linux x86_64", "$DEVICE");
+    Log::Info("Linux x86_64");
+    Log::Info("built for Linux x86_64");
+    EXPECT_EQ(out.str(), "log info $DEVICE\nlog info built for Linux x86_64\n");
+    // Expectations match what the game wrote.
+    EXPECT_EQ(t.LogCount("Linux x86_64", false), 1u);
+}
+
 TEST(RunTranscript, RandomUuidsAreNumberedInTheOrderFirstSeen) {
     std::ostringstream out;
     RunTranscript t(out);

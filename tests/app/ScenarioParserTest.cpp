@@ -134,6 +134,39 @@ TEST(ScenarioParser, RepeatHoldsItsStepsOnItsLine) {
     EXPECT_EQ(s.steps[1].line, 9);
 }
 
+TEST(ScenarioParser, RepeatsNestOnlySoDeep) {
+    auto nested = [](int depth) {
+        std::string line = R"({"frames": 1})";
+        for (int i = 0; i < depth; ++i) line = R"({"repeat": {"times": 1, "steps": [)" + line + "]}}";
+        return line;
+    };
+    EXPECT_NO_THROW(ScenarioParser::ParseLine(nested(ScenarioParser::kMaxRepeatDepth), 1));
+    try {
+        ScenarioParser::ParseLine(nested(ScenarioParser::kMaxRepeatDepth + 1), 4);
+        FAIL() << "a repeat too deep was taken";
+    } catch (const ScenarioError& e) {
+        EXPECT_EQ(e.Line(), 4);
+        EXPECT_NE(e.Reason().find("nest at most"), std::string::npos) << e.Reason();
+    }
+}
+
+// Any value nested thousands deep (a host command, an expectation) is
+// refused before the JSON library walks it by recursion.
+TEST(ScenarioParser, DeeplyNestedLinesAreRefusedWhole) {
+    for (const char* step : {"host", "expect", "repeat"}) {
+        const std::string deep =
+            std::string("{\"") + step + "\": " + std::string(20000, '[') + std::string(20000, ']') + "}";
+        try {
+            ScenarioParser::ParseLine(deep, 2);
+            FAIL() << step;
+        } catch (const ScenarioError& e) {
+            EXPECT_NE(e.Reason().find("nests deeper than"), std::string::npos) << e.Reason();
+        }
+    }
+    // Brackets inside a text do not count.
+    EXPECT_NO_THROW(ScenarioParser::ParseLine("{\"expectLog\": \"" + std::string(200, '[') + "\"}", 1));
+}
+
 TEST(ScenarioParser, ExpectationCounts) {
     const auto log = ScenarioParser::ParseLine(R"({"expectLog": {"part": "生成", "count": 0}})", 1);
     EXPECT_TRUE(log.part);

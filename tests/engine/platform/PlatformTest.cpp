@@ -1,7 +1,10 @@
 // Storage, settings, the wall clock, the package reader and the log.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "engine/platform/Clock.hpp"
 #include "engine/platform/Device.hpp"
@@ -103,4 +106,30 @@ TEST(LogTest, LinesAreKeptExactlyWithLevels) {
 }
 
 }  // namespace
+}  // namespace fp
+
+namespace fp {
+
+// A host writes log lines from its own thread while the game adds and drops
+// sinks (the debug console, a transcript): every line reaches the sinks that
+// live while it is written, and nothing is torn down under a writer.
+TEST(LogTest, SinksComeAndGoWhileOtherThreadsWrite) {
+    std::atomic<bool> done{false};
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 3; ++t) {
+        writers.emplace_back([&] {
+            while (!done) Log::Info("a line from another thread");
+        });
+    }
+    size_t seen = 0;
+    for (int i = 0; i < 300; ++i) {
+        LogCapture capture;
+        Log::Info("a line from the game");
+        seen += capture.Count("a line from the game");
+    }
+    done = true;
+    for (auto& w : writers) w.join();
+    EXPECT_EQ(seen, 300u);
+}
+
 }  // namespace fp

@@ -138,7 +138,7 @@ void DatabaseManager::ReportSaved(std::string_view table, int id) {
     // (a save goes unreported rather than reported early).
     if (sqlite3_get_autocommit(data_->getHandle()) != 0) {
         listener(table, id);
-    } else {
+    } else if (stepsDepth_ > 0) {
         unreported_.emplace_back(table, id);
     }
 }
@@ -436,6 +436,7 @@ void DatabaseManager::RunInTransaction(const std::function<void()>& steps) {
     // Saves made by the steps are reported once the outermost level has
     // committed; those of a level that is rolled back never are.
     const size_t reportedBefore = unreported_.size();
+    ++stepsDepth_;
     auto undo = [&db, this, reportedBefore] {
         try {
             db.exec("rollback to frogpet_steps");
@@ -450,9 +451,11 @@ void DatabaseManager::RunInTransaction(const std::function<void()>& steps) {
         steps();
         db.exec("release frogpet_steps");
     } catch (...) {
+        --stepsDepth_;
         undo();
         throw;
     }
+    --stepsDepth_;
     if (sqlite3_get_autocommit(db.getHandle()) != 0) {
         std::vector<std::pair<std::string_view, int>> committed;
         committed.swap(unreported_);

@@ -91,10 +91,9 @@ public:
     // Told of each player row a save wrote, once that save is durable (the
     // save returned outside any open transaction, or the transaction of the
     // cage or of RunInTransaction committed): the table's name and the
-    // row's id. For reports outside
-    // the game, such as a crash test that checks the file afterwards; a
-    // failed save reports nothing. It may read the player file, not write
-    // it. Null removes it.
+    // row's id. For reports outside the game, such as a crash test that
+    // checks the file afterwards; a failed save reports nothing. It may read
+    // the player file, not write it. Null removes it.
     using SaveListener = std::function<void(std::string_view table, int id)>;
     static void SetSaveListener(SaveListener listener);
 
@@ -195,6 +194,7 @@ private:
     // Saves made inside RunInTransaction, told to the save listener once it
     // commits: table names are the records' own (static) names.
     std::vector<std::pair<std::string_view, int>> unreported_;
+    int stepsDepth_ = 0;  // RunInTransaction levels open
 };
 
 }  // namespace fp

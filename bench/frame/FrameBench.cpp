@@ -196,12 +196,3 @@ BENCHMARK_CAPTURE(BM_PeakResident, window, true)->Iterations(3)->Unit(benchmark:
 
 }  // namespace
 }  // namespace fp
-
-int main(int argc, char** argv) {
-    fp::Log::SetConsoleLevel("off");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -11,8 +11,10 @@
 #include <optional>
 #include <string>
 
+#include "app/AutoPlayer.hpp"
 #include "app/GameRun.hpp"
 #include "app/PlayerStatus.hpp"
+#include "app/SaveReport.hpp"
 #include "app/ScenarioRunner.hpp"
 #include "data/DatabaseManager.hpp"
 #include "data/DateTime.hpp"
@@ -71,7 +73,15 @@ int main(int argc, char** argv) {
     std::optional<uint64_t> seed;
     std::string clock;
     std::string screenshot;
+    bool printSaves = false;
+    bool autoplay = false;
     app.add_flag("--headless", headless, "run without a window");
+    app.add_flag("--print-saves", printSaves,
+                 "write \"saved <table> <row as JSON>\" to standard output after each save of the player "
+                 "file, once it is on disk (for crash tests)");
+    app.add_flag("--autoplay", autoplay,
+                 "headless: a player of the program's own adopts, feeds, calls insects and catches them "
+                 "(eats and cages in turn) for the --frames (soak and crash tests)");
     app.add_option("--scenario", scenario,
                    "run the scenario FILE (\"-\": standard input); implies --headless. Exit 0 when it "
                    "passed, 1 when an expectation failed, 2 for a malformed line, 3 when the game "
@@ -164,6 +174,9 @@ int main(int argc, char** argv) {
         }
     }
 
+    std::optional<fp::SaveReport> saves;
+    if (printSaves) saves.emplace(std::cout);
+
     if (scripted) {
         // The transcript carries the log; the console would repeat it.
         fp::Log::SetConsoleLevel("off");
@@ -232,7 +245,18 @@ int main(int argc, char** argv) {
     (void)window;
     if (!screenshot.empty()) std::printf("frogpet: no window front end in this build; no screenshot\n");
 #endif
-    const uint64_t ran = run.StepFrames(frames);
+    uint64_t ran = 0;
+    if (autoplay) {
+        if (!fp::AutoPlayer::EnsureHomePanel(run)) {
+            std::fprintf(stderr, "frogpet: --autoplay: the scene has no home panel\n");
+            return 3;
+        }
+        fp::AutoPlayer player(run);
+        while (player.FramesRun() < frames && !run.CloseRequested()) player.Act();
+        ran = player.FramesRun();
+    } else {
+        ran = run.StepFrames(frames);
+    }
     const fp::GameManager* gm = fp::GameManager::Instance();
     std::printf("frogpet: ran %llu headless frames of %.4f s (%.2f s of game time), scene %s\n",
                 static_cast<unsigned long long>(ran), run.StepSeconds(), run.GetWorld().GameTime(),

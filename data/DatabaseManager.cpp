@@ -34,6 +34,11 @@ std::function<std::optional<std::string>()>& SerialSource() {
     return source;
 }
 
+DatabaseManager::SaveListener& SaveListenerSlot() {
+    static DatabaseManager::SaveListener listener;
+    return listener;
+}
+
 // Every SQLite file begins with these 16 bytes.
 constexpr std::string_view kSqliteHeader{"SQLite format 3\0", 16};
 
@@ -121,6 +126,23 @@ void DatabaseManager::SetSerialSource(std::function<std::optional<std::string>()
     SerialSource() = std::move(source);
 }
 
+void DatabaseManager::SetSaveListener(SaveListener listener) {
+    SaveListenerSlot() = std::move(listener);
+}
+
+void DatabaseManager::ReportSaved(std::string_view table, int id) {
+    const SaveListener& listener = SaveListenerSlot();
+    if (!listener) return;
+    // Inside an open transaction the row is not durable yet: a transaction of
+    // RunInTransaction reports it when it commits; any other one never does
+    // (a save goes unreported rather than reported early).
+    if (sqlite3_get_autocommit(data_->getHandle()) != 0) {
+        listener(table, id);
+    } else if (stepsDepth_ > 0) {
+        unreported_.emplace_back(table, id);
+    }
+}
+
 std::optional<std::string> DatabaseManager::CurrentSerial() {
     const auto& source = SerialSource();
     if (!source) return std::nullopt;
@@ -149,6 +171,12 @@ DatabaseManager::DatabaseManager() {
         std::unique_ptr<SQLite::Database> probe;
         try {
             probe = std::make_unique<SQLite::Database>(excelPath.string(), SQLite::OPEN_READONLY);
+            // A damaged page elsewhere leaves the version row readable but
+            // the levels or items lost; such a file is replaced like one that
+            // is not a database at all. The file is small: the check costs
+            // well under a millisecond.
+            const std::string check = probe->execAndGet("pragma quick_check").getString();
+            if (check != "ok") throw std::runtime_error("the game data is damaged: " + check);
             const std::optional<VersionModel> version = Query<VersionModel>(*probe).First();
             if (!version) throw std::runtime_error("VersionModel has no row");
             installedVersion = version->num;
@@ -359,16 +387,19 @@ int DatabaseManager::AddItemToCage(const ItemModel& itemModel, int num) {
 
     int64_t added = 0;
     int64_t remaining = num;
+    std::vector<int> written;  // row ids, reported once the transaction committed
     if (top && top->num < stack) {
         if (top->num + remaining <= stack) {
             top->num += num;
             RecordMapper::InsertOrReplace(db, *top);
             transaction.commit();
+            ReportSaved(OwnedItemModel::Mapping().name, top->id.value_or(0));
             return num;
         }
         added = stack - top->num;
         top->num = static_cast<int>(stack);
         RecordMapper::InsertOrReplace(db, *top);
+        written.push_back(top->id.value_or(0));
         remaining -= added;
     }
 
@@ -380,6 +411,7 @@ int DatabaseManager::AddItemToCage(const ItemModel& itemModel, int num) {
             const int64_t put = std::min(remaining, stack);
             OwnedItemModel row = OwnedItemModel::From(itemModel, *serial, static_cast<int>(put));
             RecordMapper::Insert(db, row);
+            written.push_back(row.id.value_or(0));
             remaining -= put;
             placed += put;
         }
@@ -387,10 +419,12 @@ int DatabaseManager::AddItemToCage(const ItemModel& itemModel, int num) {
         for (int64_t i = 0; i < free; ++i) {
             OwnedItemModel row = OwnedItemModel::From(itemModel, *serial, static_cast<int>(stack));
             RecordMapper::Insert(db, row);
+            written.push_back(row.id.value_or(0));
             placed += stack;
         }
     }
     transaction.commit();
+    for (const int id : written) ReportSaved(OwnedItemModel::Mapping().name, id);
     return static_cast<int>(placed);
 }
 
@@ -399,20 +433,33 @@ void DatabaseManager::RunInTransaction(const std::function<void()>& steps) {
     // A savepoint rather than BEGIN: outside a transaction it opens one,
     // inside one it nests, so callers need not know whether they are inner.
     db.exec("savepoint frogpet_steps");
-    auto undo = [&db] {
+    // Saves made by the steps are reported once the outermost level has
+    // committed; those of a level that is rolled back never are.
+    const size_t reportedBefore = unreported_.size();
+    ++stepsDepth_;
+    auto undo = [&db, this, reportedBefore] {
         try {
             db.exec("rollback to frogpet_steps");
             db.exec("release frogpet_steps");
         } catch (const std::exception& failure) {
             Log::Error("cannot roll the player data back: {0}", failure.what());
         }
+        unreported_.resize(std::min(unreported_.size(), reportedBefore));
+        if (sqlite3_get_autocommit(db.getHandle()) != 0) unreported_.clear();
     };
     try {
         steps();
         db.exec("release frogpet_steps");
     } catch (...) {
+        --stepsDepth_;
         undo();
         throw;
+    }
+    --stepsDepth_;
+    if (sqlite3_get_autocommit(db.getHandle()) != 0) {
+        std::vector<std::pair<std::string_view, int>> committed;
+        committed.swap(unreported_);
+        for (const auto& [table, id] : committed) ReportSaved(table, id);
     }
 }
 

@@ -48,6 +48,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <SQLiteCpp/Database.h>
@@ -86,6 +88,15 @@ public:
     static void SetSerialSource(std::function<std::optional<std::string>()> source);
     static std::optional<std::string> CurrentSerial();
 
+    // Told of each player row a save wrote, once that save is durable (the
+    // save returned outside any open transaction, or the transaction of the
+    // cage or of RunInTransaction committed): the table's name and the
+    // row's id. For reports outside the game, such as a crash test that
+    // checks the file afterwards; a failed save reports nothing. It may read
+    // the player file, not write it. Null removes it.
+    using SaveListener = std::function<void(std::string_view table, int id)>;
+    static void SetSaveListener(SaveListener listener);
+
     // Game data, read-only: a write on it throws.
     SQLite::Database& ExcelConnection() { return *excel_; }
     // Player data, read-write. A hand-over that waits for the serial runs
@@ -100,7 +111,11 @@ public:
     // Returns the rows written.
     template <Record T>
     int InsertModel(T& obj, bool inData) {
-        return RecordMapper::InsertOrReplace(inData ? DataConnection() : ExcelConnection(), obj);
+        const int rows = RecordMapper::InsertOrReplace(inData ? DataConnection() : ExcelConnection(), obj);
+        if constexpr (std::is_same_v<decltype(obj.id), std::optional<int>>) {
+            if (inData && obj.id) ReportSaved(T::Mapping().name, *obj.id);
+        }
+        return rows;
     }
 
     // Every row of T whose sn is the current serial, in storage order; none
@@ -154,6 +169,8 @@ public:
 
 private:
     DatabaseManager();
+    // Tells the save listener, when there is one and no transaction is open.
+    void ReportSaved(std::string_view table, int id);
     // The storage folder, created if missing; throws after an error line
     // when it cannot be created or written.
     static std::filesystem::path WritableStorageFolder();
@@ -174,6 +191,10 @@ private:
     std::unique_ptr<SQLite::Database> excel_;
     std::unique_ptr<SQLite::Database> data_;
     bool handOverPending_ = false;  // due at construction, no serial known then
+    // Saves made inside RunInTransaction, told to the save listener once it
+    // commits: table names are the records' own (static) names.
+    std::vector<std::pair<std::string_view, int>> unreported_;
+    int stepsDepth_ = 0;  // RunInTransaction levels open
 };
 
 }  // namespace fp

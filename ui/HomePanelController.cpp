@@ -11,8 +11,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "data/DatabaseManager.hpp"
 #include "data/DateTimeUtilities.hpp"
 #include "data/ItemModel.hpp"
@@ -35,7 +33,9 @@
 #include "engine/ui/Label.hpp"
 #include "engine/ui/LayoutRect.hpp"
 #include "game/GameManager.hpp"
+#include "game/InsectIdList.hpp"
 #include "game/RandomUtilities.hpp"
+#include "game/WeightTable.hpp"
 #include "host/AppProxyManager.hpp"
 #include "host/Mediator.hpp"
 #include "host/MessageMailbox.hpp"
@@ -89,35 +89,6 @@ std::string NewUuid() {
     char text[37];
     uuid_unparse_lower(bytes, text);
     return text;
-}
-
-// A JSON array of 32-bit integers, or none.
-std::optional<std::vector<int32_t>> ParseIds(const std::string& text) {
-    const auto j = nlohmann::json::parse(text, nullptr, false);
-    if (!j.is_array()) return std::nullopt;
-    std::vector<int32_t> ids;
-    for (const auto& v : j) {
-        if (!v.is_number_integer()) return std::nullopt;
-        if (v.is_number_unsigned() ? v.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)
-                                   : (v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX))
-            return std::nullopt;
-        ids.push_back(static_cast<int32_t>(v.get<int64_t>()));
-    }
-    return ids;
-}
-
-// A weight table: a JSON array of arrays of 32-bit integers, or none.
-std::optional<std::vector<std::vector<int32_t>>> ParseWeights(const std::string& text) {
-    const auto j = nlohmann::json::parse(text, nullptr, false);
-    if (!j.is_array()) return std::nullopt;
-    std::vector<std::vector<int32_t>> table;
-    for (const auto& entry : j) {
-        if (!entry.is_array()) return std::nullopt;
-        auto ints = ParseIds(entry.dump());
-        if (!ints) return std::nullopt;
-        table.push_back(std::move(*ints));
-    }
-    return table;
 }
 
 // Takes an object out of a mailbox at once (its removal waits for the end
@@ -552,8 +523,10 @@ void HomePanelController::RefreshMosquito() {
     if (!pet) return;
     const auto row = Query<RefreshModel>(db.ExcelConnection()).Where("pet_lv", pet->level).First();
     if (!row) return;
-    const auto table = ParseWeights(row->appear_weight);
-    if (!table) {
+    std::optional<std::vector<std::vector<int32_t>>> table;
+    try {
+        table = WeightTable::Parse(row->appear_weight);
+    } catch (const std::exception&) {
         Log::Error("appear_weight of level {0} is not a weight table: {1}", pet->level, row->appear_weight);
         return;
     }
@@ -563,13 +536,13 @@ void HomePanelController::RefreshMosquito() {
         int32_t id = 0;
         if (RandomUtilities::UniformRandom(*table, id)) ids.push_back(id);
     }
-    Send(MessageMailbox::HomePanel, "RefreshInsect", nlohmann::json(ids).dump());
+    Send(MessageMailbox::HomePanel, "RefreshInsect", InsectIdList::Write(ids));
 }
 
 void HomePanelController::RefreshInsect(const std::string& text) {
     GameManager* gm = GameManager::Instance();
     if (!gm || !gm->ownedPetModel || gm->ownedPetModel->level < 5) return;
-    const auto ids = ParseIds(text);
+    const auto ids = InsectIdList::Parse(text);
     if (!ids) return;
     std::erase_if(insects_, [](const Ref<SceneObject>& r) { return !r.Get(); });
     for (int32_t id : *ids) {

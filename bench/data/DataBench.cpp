@@ -285,12 +285,3 @@ BENCHMARK(BM_ConstructLaterStart)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace fp
-
-int main(int argc, char** argv) {
-    fp::Log::SetConsoleLevel("off");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

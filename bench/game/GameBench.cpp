@@ -199,12 +199,3 @@ BENCHMARK(BM_ColdStartLater)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace fp
-
-int main(int argc, char** argv) {
-    fp::Log::SetConsoleLevel("off");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

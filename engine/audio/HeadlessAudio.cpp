@@ -32,6 +32,17 @@ void HeadlessAudio::Start(uint64_t voice, const Sound& sound, bool loop, float g
     p.lastGain = gain;
     p.loop = loop;
     played_.push_back(std::move(p));
+    // A long run plays sounds without end: past twice kKept, the record
+    // drops all but the latest kKept and those still sounding (loops).
+    if (played_.size() > 2 * kKept) {
+        const size_t firstKept = played_.size() - kKept;
+        std::vector<PlayedSound> kept;
+        kept.reserve(kKept + 16);
+        for (size_t i = 0; i < played_.size(); ++i) {
+            if (i >= firstKept || played_[i].end > now) kept.push_back(std::move(played_[i]));
+        }
+        played_.swap(kept);
+    }
 }
 
 void HeadlessAudio::Stop(uint64_t voice) {

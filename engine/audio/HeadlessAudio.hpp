@@ -3,6 +3,7 @@
 // was heard. Times are the World's game time in seconds.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -39,7 +40,12 @@ public:
     void Stop(uint64_t voice) override;
     void SetGain(uint64_t voice, float gain) override;
 
-    // Every sound started, in order.
+    // Sounds the record keeps at least (the latest); see Played.
+    static constexpr size_t kKept = 512;
+
+    // Every sound started, in order. Once more than 2 × kKept were started,
+    // the older ones are dropped but for those still sounding, so that a
+    // long headless run holds no more than that.
     const std::vector<PlayedSound>& Played() const { return played_; }
     // Resource paths of the sounds heard, in order.
     std::vector<std::string> HeardPaths() const;

@@ -15,6 +15,7 @@
 #include "engine/platform/Clock.hpp"
 #include "engine/platform/Device.hpp"
 #include "engine/platform/Paths.hpp"
+#include "engine/render/Screen.hpp"
 #include "engine/services/EngineServices.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/GameManager.hpp"
@@ -428,10 +429,16 @@ ScenarioRunner::Target ScenarioRunner::FindTapTarget(const ScenarioStep& step) {
         }
     }
     t.reason = Untappable(*t.object, t.label);
-    // An insect is tapped where no part of the interface covers it, as a
-    // player would wait for it to fly clear of the buttons.
-    if (t.reason.empty() && step.insect &&
-        run_->Services().GetInput().IsOverUi(*Input::ScreenPointOf(*t.object))) {
+    if (!t.reason.empty() || !step.insect) return t;
+    // An insect is tapped only where a player could see and reach it: on
+    // the screen, and where no part of the interface covers it (a player
+    // waits for it to fly in, or clear of the buttons).
+    const Vector2 point = *Input::ScreenPointOf(*t.object);
+    if (point.x < 0 || point.y < 0 || point.x >= static_cast<float>(Screen::Width()) ||
+        point.y >= static_cast<float>(Screen::Height())) {
+        t.reason = t.label + " is off the screen at (" + std::to_string(std::lround(point.x)) + ", " +
+                   std::to_string(std::lround(point.y)) + ")";
+    } else if (run_->Services().GetInput().IsOverUi(point)) {
         t.reason = t.label + " is behind the interface";
     }
     return t;

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
 #include "app/ScenarioRunner.hpp"
+#include "engine/core/ComponentRegistry.hpp"
+#include "engine/core/World.hpp"
+#include "game/GameManager.hpp"
+#include "pet/MosquitoController.hpp"
 #include "tests/app/RunFixture.hpp"
 #include "tests/data/TimeZone.hpp"
 
@@ -195,6 +200,81 @@ TEST_F(Runs, SecondsRunWholeFramesCoveringTheTime) {
         Run("{\"seconds\": 0.1}\n{\"expect\": {\"frame\": 6}}\n{\"seconds\": 0.01}\n"
             "{\"expect\": {\"frame\": 7}}\n");
     EXPECT_EQ(o.code, ScenarioRunner::kPassed) << o.out;
+}
+
+// Puts the scene's insects in the game manager's registry on the first
+// frame, as the home panel does with the insects it makes.
+class EnlistInsects final : public Component {
+protected:
+    void OnUpdate() override {
+        if (enlisted_) return;
+        enlisted_ = true;
+        GameManager* gm = GameManager::Instance();
+        if (!gm) return;
+        for (MosquitoController* insect : Owner().GetWorld().FindComponents<MosquitoController>())
+            gm->controllers[insect->uuid] = Ref<Component>(insect);
+    }
+
+private:
+    bool enlisted_ = false;
+};
+
+// One insect of no known kind: it starts on the flight line at the bottom
+// edge, right of the screen (x 4.62 against the screen's 2.8125), and flies
+// at one unit a second towards the middle, coming into view after about
+// 2.7 s.
+const char* const kInsectScene = R"({
+  "objects": [
+    {"name": "Mediator", "components": [{"type": "Mediator"}]},
+    {"name": "GameManager", "components": [{"type": "GameManager"}]},
+    {"name": "AppProxyManager", "components": [{"type": "AppProxyManager"}]},
+    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+     "components": [{"type": "Camera", "orthographicSize": 5}]},
+    {"name": "Insect", "components": [{"type": "Box", "size": [0.5, 0.5]},
+                                      {"type": "MosquitoController", "uuid": "i-1"}]},
+    {"name": "Enlist", "components": [{"type": "EnlistInsects"}]},
+    {"name": "Canvas", "tag": "Canvas", "components": [{"type": "UiRoot", "sortingOrder": 0}]}
+  ]
+})";
+
+class InsectRuns : public Runs {
+protected:
+    void SetUp() override {
+        Runs::SetUp();
+        ComponentRegistry::Add<EnlistInsects>("EnlistInsects");
+        package.Write("assets/scenes/insect.json", kInsectScene);
+        std::filesystem::copy_file(std::filesystem::path(FROGPET_PACKAGE_DIR) / "assets" / "excel.sqlite",
+                                   package.Path() / "assets" / "excel.sqlite");
+    }
+    Outcome RunInsect(const std::string& scenario) {
+        auto o = Options();
+        o.scene = "scenes/insect";
+        std::ostringstream out, err;
+        std::istringstream in(scenario);
+        ScenarioRunner runner(o, out, err, false);
+        const int code = runner.Run(in);
+        return {code, out.str(), err.str()};
+    }
+};
+
+TEST_F(InsectRuns, AnInsectOffTheScreenIsNotTapped) {
+    const Outcome o = RunInsect("{\"frames\": 2}\n{\"tap\": {\"insect\": 0}}\n");
+    EXPECT_EQ(o.code, ScenarioRunner::kFailed) << o.out;
+    EXPECT_NE(o.out.find("fail line 2: insect 0 (Insect) is off the screen at ("), std::string::npos)
+        << o.out;
+    EXPECT_EQ(o.out.find("tap insect"), std::string::npos) << o.out;
+}
+
+TEST_F(InsectRuns, AWaitingTapTakesTheInsectOnceItFliesIntoView) {
+    const Outcome o = RunInsect(
+        "{\"tap\": {\"insect\": 0, \"within\": 5}}\n{\"expect\": {\"frame\": {\"atLeast\": 150}}}\n");
+    EXPECT_EQ(o.code, ScenarioRunner::kPassed) << o.out;
+    EXPECT_NE(o.out.find("tap insect 0 (Insect) -> box Insect\n"), std::string::npos) << o.out;
+    // Not long enough for it to come into view: the wait ends in a failure.
+    const Outcome early = RunInsect("{\"tap\": {\"insect\": 0, \"within\": 1}}\n");
+    EXPECT_EQ(early.code, ScenarioRunner::kFailed) << early.out;
+    EXPECT_NE(early.out.find("is off the screen at ("), std::string::npos) << early.out;
+    EXPECT_NE(early.out.find("(waited 1.0 s)"), std::string::npos) << early.out;
 }
 
 }  // namespace

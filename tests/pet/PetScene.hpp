@@ -4,7 +4,8 @@
 // assets are the built package's pet, clips and insects (plus silent
 // sounds and whatever a test writes) over the built game data, which a
 // test may change before the first use. The camera stands as the home
-// scene's does: at x 0, ten units of height.
+// scene's does: at x 1.8075 (its view's right edge on x 4.62, the line the
+// insects fly to the left of), ten units of height.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ protected:
         DatabaseManager::ResetForTests();
         Templates::ClearCache();
         Clips::ClearCache();
-        camera->Owner().transform.localPosition = {0, 0, -10};
+        camera->Owner().transform.localPosition = {1.8075f, 0, -10};
         const std::filesystem::path built = std::filesystem::path(FROGPET_PACKAGE_DIR) / "assets";
         const std::filesystem::path assets = package.Path() / "assets";
         std::filesystem::create_directories(assets);

@@ -458,6 +458,12 @@ TEST_F(PredationTest, ALevelFiveTongueReachesTheLowestInsects) {
     EXPECT_LE((lowestNearest - Vector3{m.x, m.y, 0}).Length(), reach);
     // Its whole height range, at the nearest x.
     EXPECT_LE((Vector3{nearest.x, farHigh.y, 0} - Vector3{m.x, m.y, 0}).Length(), reach);
+    // The frog sits on the right of the start view, the band in front of
+    // its left-facing mouth.
+    const Vector2 mouthOnScreen = camera->WorldToScreen(m);
+    EXPECT_GT(mouthOnScreen.x, 540);
+    EXPECT_LT(mouthOnScreen.x, 1080);
+    EXPECT_LT(farHigh.x, m.x);
 }
 
 }  // namespace

@@ -181,7 +181,17 @@ TEST_F(BadDataGame, FullDiskFailsFeedingsOpenlyAndTheFileKeepsWhatWasSaved) {
     std::ostringstream reports;
     SaveReport report(reports);
     Start(kDevice);
-    Play(1200);  // feedings and catches that save
+    // Feedings and catches that save, a few: the disk fills while the WAL
+    // still grows with each save (once it has reached its checkpoint size
+    // it is reused in place, and a full disk no longer shows).
+    const auto saves = [&] {
+        const std::string text = reports.str();
+        size_t n = 0;
+        for (size_t at = text.find("saved "); at != std::string::npos; at = text.find("saved ", at + 1)) ++n;
+        return n;
+    };
+    for (int i = 0; i < 20 && saves() < 3; ++i) Play(60);
+    ASSERT_GE(saves(), 3u);
     disk.SetFree(0);
     const auto full = Play(2400);
     EXPECT_GT(full.feeds, 0u);

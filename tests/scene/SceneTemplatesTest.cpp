@@ -93,27 +93,32 @@ TEST_F(SceneTemplatesTest, PicturesLoadAndThePanIsBoundedByThePond) {
     EXPECT_FLOAT_EQ(pan->screenSizeInWorld.y, 10);
     ASSERT_NE(Camera::Main(), nullptr);
     EXPECT_EQ(Camera::Main()->Owner().Parent(), rig);
-    EXPECT_EQ(Camera::Main()->Position(), (Vector3{0, 0, -10}));
+    // The start view's right edge on the line the insects fly to the left of.
+    EXPECT_EQ(Camera::Main()->Position(), (Vector3{1.8075f, 0, -10}));
+    EXPECT_FLOAT_EQ(Camera::Main()->Position().x + pan->screenSizeInWorld.x / 2, 4.62f);
 }
 
-TEST_F(SceneTemplatesTest, PanningRightBringsTheRoomIntoViewAndItTakesTheTap) {
+TEST_F(SceneTemplatesTest, PanningLeftBringsTheRoomIntoViewAndItTakesTheTap) {
     SceneObject* room = world.Find("Room");
     ASSERT_NE(room, nullptr);
     const Camera& camera = *Camera::Main();
-    EXPECT_GT(camera.WorldToScreen(room->WorldPosition()).x, 1080) << "off the screen at the start";
+    EXPECT_LT(camera.WorldToScreen(room->WorldPosition()).x, 0) << "off the screen at the start";
 
-    input().Press(1, {900, 900});
-    Frames(1);
-    for (int i = 1; i <= 12; ++i) {
-        input().Move(1, {900 - 90.0f * static_cast<float>(i), 900});
+    // Two drags to the right, each a screen wide: the view goes left.
+    for (int drag = 0; drag < 2; ++drag) {
+        input().Press(1, {90, 900});
         Frames(1);
+        for (int i = 1; i <= 10; ++i) {
+            input().Move(1, {90 + 90.0f * static_cast<float>(i), 900});
+            Frames(1);
+        }
+        input().Lift(1);
+        Frames(2);
+        for (int i = 0; i < 600 && pan->dynamicsDecayAnimation && !pan->dynamicsDecayAnimation->stopped; ++i)
+            Frames(1);
     }
-    input().Lift(1);
-    Frames(2);
-    for (int i = 0; i < 600 && pan->dynamicsDecayAnimation && !pan->dynamicsDecayAnimation->stopped; ++i)
-        Frames(1);
-    EXPECT_FLOAT_EQ(rig->WorldPosition().x, 4.21875f);  // the screen's right edge on the pond's
-    EXPECT_FLOAT_EQ(camera.Position().x, 4.21875f);
+    EXPECT_FLOAT_EQ(rig->WorldPosition().x, -4.21875f);  // the screen's left edge on the pond's
+    EXPECT_FLOAT_EQ(camera.Position().x, -4.21875f);
 
     const Vector2 onScreen = camera.WorldToScreen(room->WorldPosition());
     EXPECT_GT(onScreen.x, 0);

@@ -154,7 +154,7 @@ TEST_F(WindowScreenshot, TheHomeSceneIsDrawn) {
     // bottom.
     const Rgb sky = png.At(270, 20);
     EXPECT_TRUE(sky.b > 230 && sky.r > 180 && sky.b > sky.r) << sky.r << " " << sky.g << " " << sky.b;
-    for (auto [x, y] : {std::pair{60, 600}, std::pair{270, 450}, std::pair{480, 700}}) {
+    for (auto [x, y] : {std::pair{60, 600}, std::pair{270, 450}, std::pair{300, 780}}) {
         const Rgb water = png.At(x, y);
         EXPECT_TRUE(water.b > water.r + 60 && water.g > water.r + 40 && water.b > 140)
             << "no water at " << x << ", " << y << ": " << water.r << " " << water.g << " " << water.b;

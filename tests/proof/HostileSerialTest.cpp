@@ -53,7 +53,10 @@ protected:
             SQLite::Statement s(db, std::string("select * from ") + table + " where sn = 'a' order by id");
             while (s.executeStep()) {
                 rows += table;
-                for (int i = 0; i < s.getColumnCount(); ++i) rows += "|" + s.getColumn(i).getString();
+                for (int i = 0; i < s.getColumnCount(); ++i) {
+                    rows += '|';
+                    rows += s.getColumn(i).getString();
+                }
                 rows += "\n";
             }
         }

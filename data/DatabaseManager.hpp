@@ -79,8 +79,6 @@ public:
     // manager and its connections are gone afterwards: no reference taken
     // from them may be used. Main thread only, like every use.
     static void Close();
-    // The same as Close (tests give every case its own storage folder).
-    static void ResetForTests() { Close(); }
 
     // Installed by the game layer: answers the current user serial, or none
     // while it is unknown. Null removes the source. The source must not call

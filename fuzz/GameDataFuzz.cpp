@@ -84,7 +84,7 @@ Folders& Setup() {
 }
 
 void ClearStorage(const Folders& f) {
-    fp::DatabaseManager::ResetForTests();
+    fp::DatabaseManager::Close();
     for (const auto& entry : fs::directory_iterator(f.storage)) fs::remove_all(entry.path());
 }
 

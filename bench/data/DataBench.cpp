@@ -63,7 +63,7 @@ OwnedPetModel NewPet() {
 // The game's save of the pet record, as every feeding makes it.
 void BM_PetSave(benchmark::State& state) {
     FreshStorage("pet-save");
-    DatabaseManager::ResetForTests();
+    DatabaseManager::Close();
     DatabaseManager& manager = DatabaseManager::Instance();
     OwnedPetModel pet = NewPet();
     manager.InsertModel(pet, true);
@@ -72,7 +72,7 @@ void BM_PetSave(benchmark::State& state) {
         pet.feedDatetime = DateTimeUtilities::Now();
         benchmark::DoNotOptimize(manager.InsertModel(pet, true));
     }
-    DatabaseManager::ResetForTests();
+    DatabaseManager::Close();
 }
 BENCHMARK(BM_PetSave)->Unit(benchmark::kMicrosecond);
 
@@ -238,7 +238,7 @@ BENCHMARK(BM_PetSaveBesideSyncSettings)
 // the cage is emptied, untimed, whenever it is full.
 void BM_AddItemToCage(benchmark::State& state) {
     FreshStorage("cage");
-    DatabaseManager::ResetForTests();
+    DatabaseManager::Close();
     DatabaseManager::SetSerialSource([] { return std::optional<std::string>("bench-user"); });
     DatabaseManager& manager = DatabaseManager::Instance();
     const ItemModel item{.id = 1, .name = "蚊子", .icon = "mosquito", .stack_num = 10};
@@ -249,7 +249,7 @@ void BM_AddItemToCage(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    DatabaseManager::ResetForTests();
+    DatabaseManager::Close();
     DatabaseManager::SetSerialSource(nullptr);
 }
 BENCHMARK(BM_AddItemToCage)->Unit(benchmark::kMicrosecond);
@@ -259,27 +259,27 @@ BENCHMARK(BM_AddItemToCage)->Unit(benchmark::kMicrosecond);
 void BM_ConstructFirstStart(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        DatabaseManager::ResetForTests();
+        DatabaseManager::Close();
         FreshStorage("first-start");
         state.ResumeTiming();
         benchmark::DoNotOptimize(&DatabaseManager::Instance());
     }
-    DatabaseManager::ResetForTests();
+    DatabaseManager::Close();
 }
 BENCHMARK(BM_ConstructFirstStart)->Unit(benchmark::kMicrosecond);
 
 // A later start: both files in place, the version probed and kept.
 void BM_ConstructLaterStart(benchmark::State& state) {
     FreshStorage("later-start");
-    DatabaseManager::ResetForTests();
+    DatabaseManager::Close();
     DatabaseManager::Instance();
     for (auto _ : state) {
         state.PauseTiming();
-        DatabaseManager::ResetForTests();
+        DatabaseManager::Close();
         state.ResumeTiming();
         benchmark::DoNotOptimize(&DatabaseManager::Instance());
     }
-    DatabaseManager::ResetForTests();
+    DatabaseManager::Close();
 }
 BENCHMARK(BM_ConstructLaterStart)->Unit(benchmark::kMicrosecond);
 

@@ -129,7 +129,7 @@ struct Game {
 // only the feeding counts as the benchmark's time.
 void BM_FeedingRoundTrip(benchmark::State& state) {
     const fs::path folder = FreshStorage("feeding");
-    DatabaseManager::ResetForTests();
+    DatabaseManager::Close();
     {
         Game game(5);
         SyncFile probe(folder / "sync-probe");
@@ -155,7 +155,7 @@ void BM_FeedingRoundTrip(benchmark::State& state) {
         state.counters["x_sync"] = seconds / syncSeconds;
         SetFrameShare(state, seconds);
     }
-    DatabaseManager::ResetForTests();
+    DatabaseManager::Close();
 }
 BENCHMARK(BM_FeedingRoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -163,7 +163,7 @@ BENCHMARK(BM_FeedingRoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
 // then the game manager's first query.
 void ColdStart(benchmark::State& state, bool firstStart) {
     FreshStorage(firstStart ? "cold-first" : "cold-later");
-    DatabaseManager::ResetForTests();
+    DatabaseManager::Close();
     World world;
     GameManager& gm = world.CreateObject("GameManager").AddComponent<GameManager>();
     gm.sn = "bench-user";
@@ -174,7 +174,7 @@ void ColdStart(benchmark::State& state, bool firstStart) {
     }
     Clock::duration timed{};
     for (auto _ : state) {
-        DatabaseManager::ResetForTests();
+        DatabaseManager::Close();
         if (firstStart) FreshStorage("cold-first");
         const auto start = Clock::now();
         gm.RefreshData();
@@ -184,7 +184,7 @@ void ColdStart(benchmark::State& state, bool firstStart) {
         benchmark::DoNotOptimize(gm.ownedPetModel);
     }
     SetFrameShare(state, SecondsPerIteration(state, timed));
-    DatabaseManager::ResetForTests();
+    DatabaseManager::Close();
 }
 
 void BM_ColdStartFirst(benchmark::State& state) {

@@ -56,11 +56,11 @@ void PrintTo(Installed kind, std::ostream* os) {
 class DatabaseManagerTest : public testing::Test {
 protected:
     void SetUp() override {
-        DatabaseManager::ResetForTests();
+        DatabaseManager::Close();
         DatabaseManager::SetSerialSource([this] { return serial; });
     }
     void TearDown() override {
-        DatabaseManager::ResetForTests();
+        DatabaseManager::Close();
         DatabaseManager::SetSerialSource(nullptr);
     }
 
@@ -129,7 +129,7 @@ TEST_F(DatabaseManagerTest, LaterStartKeepsPlayerData) {
         OwnedGoldModel gold{.sn = "user-1", .num = 30};
         EXPECT_EQ(DatabaseManager::Instance().InsertModel(gold, true), 1);
     }
-    DatabaseManager::ResetForTests();  // as a restart would
+    DatabaseManager::Close();  // as a restart would
     log.Clear();
     const auto gold = DatabaseManager::Instance().QueryModel<OwnedGoldModel>();
     ASSERT_TRUE(gold.has_value());

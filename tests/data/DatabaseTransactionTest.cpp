@@ -16,11 +16,11 @@ namespace {
 class DatabaseTransactionTest : public testing::Test {
 protected:
     void SetUp() override {
-        DatabaseManager::ResetForTests();
+        DatabaseManager::Close();
         DatabaseManager::SetSerialSource([] { return std::optional<std::string>("u1"); });
     }
     void TearDown() override {
-        DatabaseManager::ResetForTests();
+        DatabaseManager::Close();
         DatabaseManager::SetSerialSource(nullptr);
     }
     static DatabaseManager& Db() { return DatabaseManager::Instance(); }
@@ -64,7 +64,7 @@ TEST_F(DatabaseTransactionTest, AFailureUndoesEveryWriteAndReachesTheCaller) {
     EXPECT_EQ(Level(), 1);
     // The file is out of the transaction: a later save stands on its own.
     SaveCoins(3);
-    DatabaseManager::ResetForTests();
+    DatabaseManager::Close();
     EXPECT_EQ(Coins(), 3);
 }
 

@@ -59,13 +59,13 @@ protected:
 
     void SetUp() override {
         WallClock::Freeze(std::chrono::system_clock::time_point{} + std::chrono::hours(480000));
-        DatabaseManager::ResetForTests();
+        DatabaseManager::Close();
         Paths::SetPackageFolder(package.Path());
         Assets::SetRoot(package.Path() / "assets");
         WriteGameData(DefaultLevels(), {});
     }
     void TearDown() override {
-        DatabaseManager::ResetForTests();
+        DatabaseManager::Close();
         Assets::ResetRoot();
     }
 

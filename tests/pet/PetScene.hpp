@@ -62,7 +62,7 @@ protected:
         RegisterGameComponents();
         RegisterPetComponents();
         WallClock::Freeze(std::chrono::system_clock::time_point{} + std::chrono::hours(480000));
-        DatabaseManager::ResetForTests();
+        DatabaseManager::Close();
         Templates::ClearCache();
         Clips::ClearCache();
         camera->Owner().transform.localPosition = {1.8075f, 0, -10};
@@ -86,7 +86,7 @@ protected:
     }
     void TearDown() override {
         AlertPresenter::Install(nullptr);
-        DatabaseManager::ResetForTests();
+        DatabaseManager::Close();
         Assets::ResetRoot();
         Templates::ClearCache();
         Clips::ClearCache();

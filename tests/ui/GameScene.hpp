@@ -61,7 +61,7 @@ class GameScene : public TestScene {
 protected:
     void SetUp() override {
         WallClock::Freeze(std::chrono::system_clock::time_point{} + std::chrono::hours(480000));
-        DatabaseManager::ResetForTests();
+        DatabaseManager::Close();
         builtPackage = Paths::PackageFolder();
         const auto gameData = builtPackage / "assets" / "excel.sqlite";
         ASSERT_TRUE(std::filesystem::exists(gameData)) << gameData;
@@ -81,7 +81,7 @@ protected:
         RegisterUiComponents();
     }
     void TearDown() override {
-        DatabaseManager::ResetForTests();
+        DatabaseManager::Close();
         Templates::ClearCache();
         Assets::ResetRoot();
     }

@@ -165,7 +165,7 @@ TEST_F(HomeFlowTest, ANewUserAdoptsFeedsToLevelFiveAndInsectsArrive) {
     EXPECT_EQ(gm->controllers.size(), 3u);
     EXPECT_EQ(DatabaseManager::Instance().QueryModel<OwnedGoldModel>()->num, 30);  // not credited
 
-    DatabaseManager::ResetForTests();  // closed, as when the game ends
+    DatabaseManager::Close();  // closed, as when the game ends
     const auto file = Paths::StorageFolder() / "data.sqlite";
     EXPECT_EQ(RunCommand("sqlite3 '" + file.string() + "' .schema"), kPlayerSchema);
 }

@@ -25,6 +25,7 @@
 
 #include <SQLiteCpp/Database.h>
 
+#include "bench/BenchSupport.hpp"
 #include "data/DatabaseManager.hpp"
 #include "data/DateTimeUtilities.hpp"
 #include "data/ItemModel.hpp"
@@ -44,16 +45,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// An empty storage folder of the given name, made the game's storage folder.
-fs::path FreshStorage(const std::string& name) {
-    const char* env = std::getenv("FROGPET_BENCH_DIR");
-    const fs::path folder = fs::path(env && *env ? env : FROGPET_BENCH_SCRATCH) / name;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    Paths::SetStorageFolder(folder);
-    return folder;
-}
-
 OwnedPetModel NewPet() {
     OwnedPetModel pet{.sn = "bench-user", .level = 6, .mood = 3, .status = 1};
     pet.feedDatetime = pet.moodDatetime = DateTimeUtilities::Now();
@@ -62,7 +53,7 @@ OwnedPetModel NewPet() {
 
 // The game's save of the pet record, as every feeding makes it.
 void BM_PetSave(benchmark::State& state) {
-    FreshStorage("pet-save");
+    FreshStorage(FROGPET_BENCH_SCRATCH, "pet-save");
     DatabaseManager::Close();
     DatabaseManager& manager = DatabaseManager::Instance();
     OwnedPetModel pet = NewPet();
@@ -85,7 +76,8 @@ void BM_PetSaveSettings(benchmark::State& state) {
     const char* journal = kJournal[state.range(0)];
     const char* sync = kSync[state.range(1)];
     state.SetLabel(std::string(journal) + "/" + sync);
-    const fs::path folder = FreshStorage(std::string("settings-") + journal + "-" + sync);
+    const fs::path folder =
+        FreshStorage(FROGPET_BENCH_SCRATCH, std::string("settings-") + journal + "-" + sync);
     SQLite::Database db((folder / "data.sqlite").string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     db.exec(std::string("pragma journal_mode=") + journal);
     db.exec(std::string("pragma synchronous=") + sync);
@@ -157,7 +149,8 @@ void SaveBesideSync(benchmark::State& state, const fs::path& folder, Between&& b
 // and opened again after that many; 0 never closes it).
 void BM_PetSaveBesideSync(benchmark::State& state) {
     const int64_t savesPerRun = state.range(0);
-    const fs::path folder = FreshStorage("beside-sync-manager-" + std::to_string(savesPerRun));
+    const fs::path folder =
+        FreshStorage(FROGPET_BENCH_SCRATCH, "beside-sync-manager-" + std::to_string(savesPerRun));
     DatabaseManager::Close();
     OwnedPetModel pet = NewPet();
     DatabaseManager::Instance().InsertModel(pet, true);
@@ -194,7 +187,7 @@ void BM_PetSaveBesideSyncSettings(benchmark::State& state) {
                              std::to_string(limitKiB) + "-" + std::to_string(savesPerRun);
     state.SetLabel("page " + std::to_string(pageSize) + ", checkpoint " + std::to_string(autocheckpoint) +
                    ", limit " + std::to_string(limitKiB) + ", run " + std::to_string(savesPerRun));
-    const fs::path folder = FreshStorage("beside-sync-" + name);
+    const fs::path folder = FreshStorage(FROGPET_BENCH_SCRATCH, "beside-sync-" + name);
     const std::string path = (folder / "data.sqlite").string();
     auto open = [&] {
         auto db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
@@ -237,7 +230,7 @@ BENCHMARK(BM_PetSaveBesideSyncSettings)
 // One caught insect into the cage (mostly a top-up, now and then a new row);
 // the cage is emptied, untimed, whenever it is full.
 void BM_AddItemToCage(benchmark::State& state) {
-    FreshStorage("cage");
+    FreshStorage(FROGPET_BENCH_SCRATCH, "cage");
     DatabaseManager::Close();
     DatabaseManager::SetSerialSource([] { return std::optional<std::string>("bench-user"); });
     DatabaseManager& manager = DatabaseManager::Instance();
@@ -260,7 +253,7 @@ void BM_ConstructFirstStart(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         DatabaseManager::Close();
-        FreshStorage("first-start");
+        FreshStorage(FROGPET_BENCH_SCRATCH, "first-start");
         state.ResumeTiming();
         benchmark::DoNotOptimize(&DatabaseManager::Instance());
     }
@@ -270,7 +263,7 @@ BENCHMARK(BM_ConstructFirstStart)->Unit(benchmark::kMicrosecond);
 
 // A later start: both files in place, the version probed and kept.
 void BM_ConstructLaterStart(benchmark::State& state) {
-    FreshStorage("later-start");
+    FreshStorage(FROGPET_BENCH_SCRATCH, "later-start");
     DatabaseManager::Close();
     DatabaseManager::Instance();
     for (auto _ : state) {

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.hpp"
 #include "data/DatabaseManager.hpp"
 #include "data/DateTimeUtilities.hpp"
 #include "data/OwnedPetModel.hpp"
@@ -50,16 +51,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kFrameSeconds = 1.0 / 60;
-
-// An empty storage folder of the given name, made the game's storage folder.
-fs::path FreshStorage(const std::string& name) {
-    const char* env = std::getenv("FROGPET_BENCH_DIR");
-    const fs::path folder = fs::path(env && *env ? env : FROGPET_BENCH_SCRATCH) / name;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    Paths::SetStorageFolder(folder);
-    return folder;
-}
 
 // Seconds per iteration, measured by the benchmark itself beside the
 // library's own timing, for the derived counters.
@@ -95,7 +86,7 @@ private:
 };
 
 void BM_BareSync(benchmark::State& state) {
-    const fs::path folder = FreshStorage("bare-sync");
+    const fs::path folder = FreshStorage(FROGPET_BENCH_SCRATCH, "bare-sync");
     SyncFile file(folder / "sync-probe");
     file.WriteAndSync();
     const auto start = Clock::now();
@@ -128,7 +119,7 @@ struct Game {
 // disk, timed apart, so that the ratio compares the two under the same load;
 // only the feeding counts as the benchmark's time.
 void BM_FeedingRoundTrip(benchmark::State& state) {
-    const fs::path folder = FreshStorage("feeding");
+    const fs::path folder = FreshStorage(FROGPET_BENCH_SCRATCH, "feeding");
     DatabaseManager::Close();
     {
         Game game(5);
@@ -162,7 +153,7 @@ BENCHMARK(BM_FeedingRoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
 // From no data store to the pet record loaded: the first Instance call,
 // then the game manager's first query.
 void ColdStart(benchmark::State& state, bool firstStart) {
-    FreshStorage(firstStart ? "cold-first" : "cold-later");
+    FreshStorage(FROGPET_BENCH_SCRATCH, firstStart ? "cold-first" : "cold-later");
     DatabaseManager::Close();
     World world;
     GameManager& gm = world.CreateObject("GameManager").AddComponent<GameManager>();
@@ -175,7 +166,7 @@ void ColdStart(benchmark::State& state, bool firstStart) {
     Clock::duration timed{};
     for (auto _ : state) {
         DatabaseManager::Close();
-        if (firstStart) FreshStorage("cold-first");
+        if (firstStart) FreshStorage(FROGPET_BENCH_SCRATCH, "cold-first");
         const auto start = Clock::now();
         gm.RefreshData();
         const auto loaded = Clock::now();

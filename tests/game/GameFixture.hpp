@@ -21,22 +21,11 @@
 #include "host/ColleagueReceiver.hpp"
 #include "host/Mediator.hpp"
 #include "host/MessageMailbox.hpp"
+#include "tests/support/MessageLog.hpp"
 #include "tests/support/TempFolder.hpp"
 #include "tests/support/TestScene.hpp"
 
 namespace fp::test {
-
-// Notes "<mailbox>:<name>" for every message, and runs a hook if set.
-class MessageLog : public Component, public ColleagueReceiver {
-public:
-    std::string mailbox;
-    std::vector<std::string>* sink = nullptr;
-    std::function<void(const Message&)> hook;
-    void OnColleagueMessage(const Message& msg) override {
-        sink->push_back(mailbox + ":" + msg.name.value_or("(none)"));
-        if (hook) hook(msg);
-    }
-};
 
 // Level rows: id, lvup_exp, form, feed_exp, feed_gold, tongue_range.
 struct LevelRow {

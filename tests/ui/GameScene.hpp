@@ -37,6 +37,7 @@
 #include "host/Mediator.hpp"
 #include "host/MessageMailbox.hpp"
 #include "pet/Register.hpp"
+#include "tests/support/MessageLog.hpp"
 #include "tests/support/TempFolder.hpp"
 #include "tests/support/TestScene.hpp"
 #include "tests/support/Wav.hpp"
@@ -44,18 +45,6 @@
 #include "ui/Register.hpp"
 
 namespace fp::test {
-
-// Notes "<mailbox>:<name>" for every message, and runs a hook if set.
-class NotedMessages : public Component, public ColleagueReceiver {
-public:
-    std::string mailbox;
-    std::vector<std::string>* sink = nullptr;
-    std::function<void(const Message&)> hook;
-    void OnColleagueMessage(const Message& msg) override {
-        sink->push_back(mailbox + ":" + msg.name.value_or("(none)"));
-        if (hook) hook(msg);
-    }
-};
 
 class GameScene : public TestScene {
 protected:
@@ -112,7 +101,7 @@ protected:
         GameManager& gm = world.CreateObject("GameManager").AddComponent<GameManager>();
         gm.sn = "u1";
         for (const char* mailbox : {MessageMailbox::Pet, MessageMailbox::HomePanel}) {
-            auto& log = world.CreateObject(std::string("Notes") + mailbox).AddComponent<NotedMessages>();
+            auto& log = world.CreateObject(std::string("Notes") + mailbox).AddComponent<MessageLog>();
             log.mailbox = mailbox;
             log.sink = &messages;
             notes.push_back(&log);
@@ -167,7 +156,7 @@ protected:
     TempFolder package;
     TempFolder assets;
     std::vector<std::string> messages;
-    std::vector<NotedMessages*> notes;
+    std::vector<MessageLog*> notes;
 };
 
 }  // namespace fp::test

@@ -22,6 +22,12 @@ Vector2 FingerFeed::FromTouch(float x, float y) const {
 }
 
 bool FingerFeed::Feed(const SDL_Event& e, Input& input) {
+    // Where SDL also makes touches of the mouse (Android's default, or
+    // SDL_MOUSE_TOUCH_EVENTS=1), the mouse events are the finger already.
+    const bool fromMouse =
+        (e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION || e.type == SDL_FINGERUP) &&
+        e.tfinger.touchId == SDL_MOUSE_TOUCHID;
+    if (fromMouse) return true;
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID) return true;

@@ -29,9 +29,10 @@ SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
     return e;
 }
 
-SDL_Event Touch(Uint32 type, SDL_FingerID id, float x, float y) {
+SDL_Event Touch(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID device = 1) {
     SDL_Event e{};
     e.type = type;
+    e.tfinger.touchId = device;
     e.tfinger.fingerId = id;
     e.tfinger.x = x;
     e.tfinger.y = y;
@@ -92,6 +93,20 @@ TEST_F(FingerFeedTest, MouseEventsMadeFromTouchesAreNotFingersTwice) {
     ASSERT_EQ(fingers.size(), 1u);
     EXPECT_EQ(fingers[0].index, 1);
     EXPECT_EQ(fingers[0].screenPosition, (Vector2{540, 1440}));
+}
+
+TEST_F(FingerFeedTest, TouchesMadeFromTheMouseAreNotFingersTwice) {
+    Feed(Mouse(SDL_MOUSEBUTTONDOWN, 270, 240));
+    Feed(Touch(SDL_FINGERDOWN, 0, 0.5f, 0.25f, SDL_MOUSE_TOUCHID));
+    Feed(Touch(SDL_FINGERMOTION, 0, 0.6f, 0.25f, SDL_MOUSE_TOUCHID));
+    const auto fingers = Frame();
+    ASSERT_EQ(fingers.size(), 1u);
+    EXPECT_EQ(fingers[0].index, FingerFeed::kMouseFinger);
+    EXPECT_EQ(feed.TouchesDown(), 0u);
+    Feed(Touch(SDL_FINGERUP, 0, 0.6f, 0.25f, SDL_MOUSE_TOUCHID));
+    Feed(Mouse(SDL_MOUSEBUTTONUP, 270, 240));
+    ASSERT_EQ(Frame().size(), 1u);
+    EXPECT_TRUE(Frame().empty());
 }
 
 TEST_F(FingerFeedTest, EachTouchHasItsOwnIndexWhileItIsDown) {

@@ -80,6 +80,10 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     return JNI_VERSION_1_6;
 }
 
+JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {
+    fp::JavaRuntime::ForgetClassLoader();
+}
+
 JNIEXPORT jint JNICALL Java_frogpet_FrogpetGame_start(JNIEnv* env, jclass binding, jstring storage,
                                                       jstring package, jdouble frameRate) {
     if (!storage || !package) {

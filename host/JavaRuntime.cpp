@@ -22,6 +22,7 @@ struct State {
     std::mutex mutex;
     JavaVM* vm = nullptr;
     jobject classLoader = nullptr;            // global reference
+    std::vector<jobject> replacedLoaders;     // global references kept for sends still using them
     void* libjvm = nullptr;                   // never closed: the VM lives on
     std::optional<std::string> startFailure;  // a creation that failed is not tried again
 };
@@ -79,7 +80,12 @@ void JavaRuntime::Adopt(JavaVM* vm, jobject classLoader) {
     if (!vm || !classLoader) return;
     JNIEnv* env = nullptr;
     if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return;
-    if (s.classLoader) env->DeleteGlobalRef(s.classLoader);
+    if (s.classLoader && env->IsSameObject(s.classLoader, classLoader)) return;
+    // A loader handed out before stays alive: ClassLoader() gives it to a
+    // send on another thread without holding the lock across its use, so
+    // deleting it here could free it under that send. A host has one binding
+    // class, so this list stays short.
+    if (s.classLoader) s.replacedLoaders.push_back(s.classLoader);
     s.classLoader = env->NewGlobalRef(classLoader);
 }
 
@@ -156,6 +162,17 @@ jobject JavaRuntime::ClassLoader() {
     return s.classLoader;
 }
 
+void JavaRuntime::ForgetClassLoader() {
+    State& s = GetState();
+    std::lock_guard lock(s.mutex);
+    JNIEnv* env = nullptr;
+    if (!s.vm || s.vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return;
+    if (s.classLoader) env->DeleteGlobalRef(s.classLoader);
+    for (jobject loader : s.replacedLoaders) env->DeleteGlobalRef(loader);
+    s.classLoader = nullptr;
+    s.replacedLoaders.clear();
+}
+
 }  // namespace fp
 
 #else  // no JNI headers at build time
@@ -178,6 +195,7 @@ JNIEnv_* JavaRuntime::Env() {
 _jobject* JavaRuntime::ClassLoader() {
     return nullptr;
 }
+void JavaRuntime::ForgetClassLoader() {}
 
 }  // namespace fp
 

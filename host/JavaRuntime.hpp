@@ -30,7 +30,8 @@ public:
     // Takes the VM that runs this process's host and, optionally, a class
     // loader that sees the host application's classes (a thread attached
     // from native code otherwise sees only the system classes). A global
-    // reference to the loader is kept.
+    // reference to the loader is kept; a loader replaced by another stays
+    // alive too, since a send on another thread may still be using it.
     static void Adopt(JavaVM_* vm, _jobject* classLoader = nullptr);
 
     // The adopted VM, else one already created in this process, else nullptr.
@@ -46,8 +47,13 @@ public:
     // attached as a daemon and stays attached. nullptr when no VM runs.
     static JNIEnv_* Env();
 
-    // The loader given to Adopt (a global reference), or nullptr.
+    // The loader given to Adopt (a global reference), or nullptr. A loader
+    // once handed out stays valid until ForgetClassLoader.
     static _jobject* ClassLoader();
+
+    // Drops the adopted loaders, for a VM unloading the binding library:
+    // no send may be under way.
+    static void ForgetClassLoader();
 };
 
 }  // namespace fp

@@ -288,6 +288,41 @@ TEST_F(JniHostLinkTest, AnExceptionInTheActivityEndsInTheFailureLineAndIsCleared
     EXPECT_EQ(Activity::Count(), 0);
 }
 
+// The library's start adopts its class loader on every call, while a send
+// on another thread may be using the loader adopted before: the reference
+// handed out stays valid, whether the same loader or another one comes next.
+TEST_F(JniHostLinkTest, AdoptingALoaderAgainKeepsTheReferenceHandedOut) {
+    JNIEnv* env = JavaRuntime::Env();
+    JavaVM* vm = nullptr;
+    ASSERT_EQ(env->GetJavaVM(&vm), JNI_OK);
+    jclass activity = Activity::Class();
+    jclass classClass = env->FindClass("java/lang/Class");
+    jmethodID getLoader = env->GetMethodID(classClass, "getClassLoader", "()Ljava/lang/ClassLoader;");
+    jobject appLoader = env->CallObjectMethod(activity, getLoader);
+    jclass loaderClass = env->FindClass("java/lang/ClassLoader");
+    jmethodID platform =
+        env->GetStaticMethodID(loaderClass, "getPlatformClassLoader", "()Ljava/lang/ClassLoader;");
+    jobject otherLoader = env->CallStaticObjectMethod(loaderClass, platform);
+    ASSERT_NE(appLoader, nullptr);
+    ASSERT_NE(otherLoader, nullptr);
+    ASSERT_FALSE(env->IsSameObject(appLoader, otherLoader));
+
+    JavaRuntime::Adopt(vm, appLoader);
+    jobject handedOut = JavaRuntime::ClassLoader();
+    JavaRuntime::Adopt(vm, appLoader);
+    EXPECT_EQ(JavaRuntime::ClassLoader(), handedOut) << "the same loader again keeps its reference";
+    JavaRuntime::Adopt(vm, otherLoader);
+    EXPECT_TRUE(env->IsSameObject(handedOut, appLoader)) << "the reference handed out was freed";
+    EXPECT_TRUE(env->IsSameObject(JavaRuntime::ClassLoader(), otherLoader));
+
+    JavaRuntime::ForgetClassLoader();  // the other tests find classes without a loader
+    EXPECT_EQ(JavaRuntime::ClassLoader(), nullptr);
+    for (jobject o : {appLoader, otherLoader, static_cast<jobject>(loaderClass),
+                      static_cast<jobject>(classClass), static_cast<jobject>(activity)}) {
+        env->DeleteLocalRef(o);
+    }
+}
+
 TEST_F(JniHostLinkTest, TheRunningVmIsFoundWithoutAClassPath) {
     JniHostLink attachOnly;  // as on Android: uses the VM that is there
     attachOnly.Send("attached", {});

@@ -43,6 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"FractionalFrames", R"({"frames": 1.5})", "whole number"},
         Malformed{"NegativeSeconds", R"({"seconds": -1})", "0 or more"},
         Malformed{"BadDuration", R"({"clock": "+42x"})", "neither a duration"},
+        Malformed{"ClockPastTheClocksYears", R"({"clock": "9999-12-31 23:59:59"})", "beyond the years"},
         Malformed{"BadAnswer", R"({"answer": "maybe"})", "confirm, cancel, cage, eat"},
         Malformed{"TapNumber", R"({"tap": 3})", "object path"},
         Malformed{"TapEmpty", R"({"tap": ""})", "non-empty"},

@@ -67,6 +67,9 @@ double Seconds(const Json& j, int line, const std::string& what) {
     if (!j.is_number() || !std::isfinite(j.get<double>()) || j.get<double>() < 0) {
         Fail(line, what + " must be a number of 0 or more");
     }
+    // Past this the frames to run (at up to 10000 a second) would not fit a
+    // frame count, and the game clock could not follow.
+    if (j.get<double>() > 9e9) Fail(line, what + " must be at most 9e9 seconds");
     return j.get<double>();
 }
 

@@ -42,6 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"NegativeFrames", R"({"frames": -2})", "whole number"},
         Malformed{"FractionalFrames", R"({"frames": 1.5})", "whole number"},
         Malformed{"NegativeSeconds", R"({"seconds": -1})", "0 or more"},
+        Malformed{"SecondsPastAFrameCount", R"({"seconds": 1e300})", "at most 9e9 seconds"},
         Malformed{"BadDuration", R"({"clock": "+42x"})", "neither a duration"},
         Malformed{"ClockPastTheClocksYears", R"({"clock": "9999-12-31 23:59:59"})", "beyond the years"},
         Malformed{"BadAnswer", R"({"answer": "maybe"})", "confirm, cancel, cage, eat"},

@@ -1,5 +1,9 @@
 #include "app/PlayerStatus.hpp"
 
+#include <exception>
+#include <optional>
+#include <vector>
+
 #include "app/PetReminders.hpp"
 #include "app/PlayerFile.hpp"
 #include "app/RecordJson.hpp"
@@ -14,9 +18,22 @@ nlohmann::ordered_json PlayerStatus::Read(const std::filesystem::path& playerFil
     out["file"] = playerFile.string();
     out["found"] = file.Open();
     out["error"] = file.Open() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(file.Error());
-    const auto coins = file.Coins(serial);
-    const auto pet = file.Pet(serial);
-    const auto cage = file.Cage(serial);
+    std::optional<OwnedGoldModel> coins;
+    std::optional<OwnedPetModel> pet;
+    std::vector<OwnedItemModel> cage;
+    try {
+        coins = file.Coins(serial);
+        pet = file.Pet(serial);
+        cage = file.Cage(serial);
+    } catch (const std::exception& e) {
+        // A row the game could not read either (a damaged date text):
+        // reported, never thrown at the caller.
+        out["found"] = false;
+        out["error"] = playerFile.string() + ": " + e.what();
+        coins.reset();
+        pet.reset();
+        cage.clear();
+    }
     out["coins"] = coins ? nlohmann::ordered_json(coins->num) : nlohmann::ordered_json(nullptr);
     out["pet"] = pet ? RecordJson::From(*pet) : nlohmann::ordered_json(nullptr);
     out["cageRows"] = cage.size();

@@ -3,8 +3,9 @@
 //   {"serial", "file", "found", "error", "coins", "pet", "cageRows", "cage",
 //    "reminders"}
 // "found" is false (and "error" says why) when there is no readable player
-// file; "coins" and "pet" are null when the serial has none. The record
-// keys are the file's column names; "reminders" as PetReminders, at `now`.
+// file, or its rows cannot be read (a damaged date text); "coins" and "pet"
+// are null when the serial has none. The record keys are the file's column
+// names; "reminders" as PetReminders, at `now`.
 #pragma once
 
 #include <filesystem>

@@ -7,6 +7,8 @@
 #include <limits>
 #include <set>
 
+#include "data/DateTimeUtilities.hpp"
+
 namespace fp {
 
 namespace {
@@ -65,6 +67,9 @@ double Seconds(const Json& j, int line, const std::string& what) {
     if (!j.is_number() || !std::isfinite(j.get<double>()) || j.get<double>() < 0) {
         Fail(line, what + " must be a number of 0 or more");
     }
+    // Past this the frames to run (at up to 10000 a second) would not fit a
+    // frame count, and the game clock could not follow.
+    if (j.get<double>() > 9e9) Fail(line, what + " must be at most 9e9 seconds");
     return j.get<double>();
 }
 
@@ -277,6 +282,11 @@ ScenarioStep ScenarioParser::ParseStep(std::string_view lineText, int line, int 
         s.kind = K::Clock;
         const std::string t = Text(v, line, "\"clock\"");
         if (auto at = DateTime::Parse(t)) {
+            // The clock counts nanoseconds: about 290 years either way of 1970.
+            const long unix = DateTimeUtilities::ConvertToTimestamp(*at);
+            if (unix > 9'000'000'000L || unix < -9'000'000'000L) {
+                Fail(line, "\"" + t + "\" lies beyond the years the clock can hold");
+            }
             s.clockAt = *at;
         } else if (auto by = ParseDuration(t)) {
             s.clockBy = *by;

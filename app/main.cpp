@@ -45,8 +45,10 @@ constexpr const char* kScenarioClock = "2025-03-01 09:00:00";
 std::optional<fp::WallClock::TimePoint> ClockStart(const std::string& text) {
     const auto at = fp::DateTime::Parse(text);
     if (!at) return std::nullopt;
-    return std::chrono::system_clock::from_time_t(
-        static_cast<std::time_t>(fp::DateTimeUtilities::ConvertToTimestamp(*at)));
+    // The clock counts nanoseconds: about 290 years either way of 1970.
+    const long unix = fp::DateTimeUtilities::ConvertToTimestamp(*at);
+    if (unix > 9'000'000'000L || unix < -9'000'000'000L) return std::nullopt;
+    return std::chrono::system_clock::from_time_t(static_cast<std::time_t>(unix));
 }
 
 }  // namespace
@@ -169,7 +171,7 @@ int main(int argc, char** argv) {
         o.clockStart = ClockStart(clockText);
         if (!o.clockStart) {
             std::cerr << "frogpet: --clock \"" << clockText
-                      << "\" is not \"yyyy-MM-dd HH:mm:ss\" or \"now\"\n";
+                      << "\" is not a \"yyyy-MM-dd HH:mm:ss\" the clock can hold, or \"now\"\n";
             return 2;
         }
     }

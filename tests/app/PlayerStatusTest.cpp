@@ -74,5 +74,25 @@ TEST(PlayerStatus, ShowsOnlyTheSerialsRows) {
     EXPECT_TRUE(other["reminders"]["lost"].is_null());
 }
 
+// A row whose date text was damaged is one the game's own reader refuses:
+// the status command reports it instead of throwing.
+TEST(PlayerStatus, UnreadableRowIsReportedNotThrown) {
+    test::TempFolder storage;
+    const auto file = storage.Path() / "data.sqlite";
+    {
+        SQLite::Database db(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        RecordMapper::CreateTable<OwnedPetModel>(db);
+        db.exec(
+            "insert into OwnedPetModel (sn, level, mood, status, feedDatetime, moodDatetime) "
+            "values ('456', 6, 2, 0, 'yesterday', '2025-03-01 09:00:00')");
+    }
+    nlohmann::ordered_json report;
+    ASSERT_NO_THROW(report = PlayerStatus::Read(file, "456", kNow));
+    EXPECT_FALSE(report["found"].get<bool>());
+    EXPECT_NE(report["error"].get<std::string>().find("yesterday"), std::string::npos);
+    EXPECT_TRUE(report["pet"].is_null());
+    EXPECT_TRUE(report["reminders"]["lost"].is_null());
+}
+
 }  // namespace
 }  // namespace fp

@@ -30,6 +30,14 @@ foreach(option --headless --scenario --serial --gold --last-gold --storage --pac
   expect_in("${help}" "${option}" "--help")
 endforeach()
 
+# A start clock the system clock cannot hold is refused, not run.
+execute_process(
+  COMMAND ${FROGPET} --headless --frames 1 --storage ${WORK}/far --clock "9999-12-31 23:59:59"
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 2)
+  message(FATAL_ERROR "--clock in the year 9999 ended with ${rc}: ${out}${err}")
+endif()
+
 # status: nothing saved yet for this user; the report says so, exit 1.
 execute_process(
   COMMAND ${FROGPET} status --serial 456 --storage ${WORK}/empty

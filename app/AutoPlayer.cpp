@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/GameRun.hpp"
+#include "app/OpenPanels.hpp"
 #include "data/DatabaseManager.hpp"
 #include "data/LevelModel.hpp"
 #include "data/OwnedGoldModel.hpp"
@@ -23,15 +24,6 @@
 namespace fp {
 
 namespace {
-
-bool IsPanel(const SceneObject& o) {
-    for (const auto& c : o.Components()) {
-        const std::string type = c->TypeName();
-        if (type.size() >= 15 && type.ends_with("PanelController") && type != "HomePanelController")
-            return true;
-    }
-    return false;
-}
 
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -67,11 +59,7 @@ void AutoPlayer::Frames(uint64_t n) {
 }
 
 SceneObject* AutoPlayer::TopPanel() const {
-    SceneObject* top = nullptr;
-    for (SceneObject* o : run_.GetWorld().Objects()) {
-        if (!o->IsDestroying() && o->ActiveInHierarchy() && IsPanel(*o)) top = o;
-    }
-    return top;
+    return fp::TopPanel(run_.GetWorld());
 }
 
 bool AutoPlayer::TapOnScreen(SceneObject& object) {

@@ -7,6 +7,7 @@
 #include <exception>
 #include <set>
 
+#include "app/OpenPanels.hpp"
 #include "app/ScenarioParser.hpp"
 #include "app/StateDump.hpp"
 #include "data/DateTimeUtilities.hpp"
@@ -120,15 +121,6 @@ SceneObject* FindObject(World& world, const std::string& path) {
         if (folder != "Pet" && folder != "Mosquito" && folder != "Scene" && folder != "UI") o = nullptr;
     }
     return o;
-}
-
-bool IsPanel(const SceneObject& o) {
-    for (const auto& c : o.Components()) {
-        const std::string type = c->TypeName();
-        if (type.size() >= 15 && type.ends_with("PanelController") && type != "HomePanelController")
-            return true;
-    }
-    return false;
 }
 
 std::string Describe(const Input::TapResult& tap) {
@@ -446,10 +438,7 @@ ScenarioRunner::Target ScenarioRunner::FindTapTarget(const ScenarioStep& step) {
 
 ScenarioRunner::Target ScenarioRunner::FindAnswerTarget(const ScenarioStep& step) {
     Target t;
-    SceneObject* top = nullptr;
-    for (SceneObject* o : run_->GetWorld().Objects()) {
-        if (!o->IsDestroying() && o->ActiveInHierarchy() && IsPanel(*o)) top = o;
-    }
+    SceneObject* top = TopPanel(run_->GetWorld());
     if (!top) {
         t.reason = "no panel is open to answer \"" + step.text + "\"";
         return t;

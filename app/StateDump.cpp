@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/GameRun.hpp"
+#include "app/OpenPanels.hpp"
 #include "app/PetReminders.hpp"
 #include "app/PlayerFile.hpp"
 #include "app/RecordJson.hpp"
@@ -25,24 +26,9 @@ namespace fp {
 
 namespace {
 
-bool EndsWith(const std::string& s, std::string_view end) {
-    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
-// The pop-up panels: objects under an interface root whose controller is a
-// panel's (the home screen's own controller is not one).
-nlohmann::ordered_json OpenPanels(World& world) {
+nlohmann::ordered_json OpenPanelNames(World& world) {
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
-    for (SceneObject* o : world.Objects()) {
-        if (o->IsDestroying() || !o->ActiveInHierarchy()) continue;
-        for (const auto& c : o->Components()) {
-            const std::string type = c->TypeName();
-            if (EndsWith(type, "PanelController") && type != "HomePanelController") {
-                out.push_back(o->name);
-                break;
-            }
-        }
-    }
+    for (SceneObject* o : OpenPanels(world)) out.push_back(o->name);
     return out;
 }
 
@@ -107,7 +93,7 @@ nlohmann::ordered_json StateDump::Take(GameRun& run) {
     }
     d["insects"] = flying;
     d["buttons"] = ShownButtons(world);
-    d["panels"] = OpenPanels(world);
+    d["panels"] = OpenPanelNames(world);
     d["muted"] = Prefs::GetInt("Mute") != 0;
     const auto volume = run.Services().Audio().GetMixer().GetFloat(Mixer::kMainVolume);
     d["mainVolume"] = volume ? nlohmann::ordered_json(*volume) : nlohmann::ordered_json(nullptr);

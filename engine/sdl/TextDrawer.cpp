@@ -50,7 +50,8 @@ const TextDrawer::Entry* TextDrawer::Piece(const std::string& text, int pixels, 
     return it->second.texture ? &it->second : nullptr;
 }
 
-void TextDrawer::Draw(const Label& label, const Affine2& toScreen, const Rect& localRect, int screenHeight) {
+void TextDrawer::Draw(const Label& label, const Affine2& toScreen, const Rect& localRect, int screenHeight,
+                      float shade, float alpha) {
     if (label.text.empty()) return;
     std::vector<TextRun> runs;
     if (const auto* rich = dynamic_cast<const RichLabel*>(&label))
@@ -59,7 +60,10 @@ void TextDrawer::Draw(const Label& label, const Affine2& toScreen, const Rect& l
         runs.push_back({label.text, label.color, label.fontSize, label.bold, false});
     const float unit = std::abs(toScreen.scale.y);  // screen pixels per interface unit
     if (!(unit > 0) || !std::isfinite(unit)) return;
-    for (TextRun& r : runs) r.fontSize = r.fontSize * unit;
+    for (TextRun& r : runs) {
+        r.fontSize = r.fontSize * unit;
+        r.color = {r.color.r * shade, r.color.g * shade, r.color.b * shade, r.color.a * alpha};
+    }
 
     const Rect area = toScreen.Map(localRect);
     const auto measure = [&](const TextRun& run, std::string_view s) {

@@ -6,9 +6,6 @@
 #include <charconv>
 #include <cstdint>
 #include <exception>
-#include <limits>
-#include <map>
-#include <stdexcept>
 #include <utility>
 
 #include "data/DatabaseManager.hpp"
@@ -16,7 +13,6 @@
 #include "data/ItemModel.hpp"
 #include "data/LevelModel.hpp"
 #include "data/OwnedGoldModel.hpp"
-#include "data/OwnedItemModel.hpp"
 #include "data/OwnedPetModel.hpp"
 #include "data/Query.hpp"
 #include "data/RefreshModel.hpp"

@@ -134,6 +134,21 @@ int main(int argc, char** argv) {
         "or \"now\" for the system clock (default: " +
             std::string(kScenarioClock) + " with a scenario, else now)");
 
+    int windowWidth = 540;
+    int windowHeight = 960;
+    app.add_option_function<std::string>(
+           "--window-size",
+           [&](const std::string& text) {
+               char x = 0;
+               char rest = 0;
+               if (std::sscanf(text.c_str(), "%d%c%d%c", &windowWidth, &x, &windowHeight, &rest) != 3 ||
+                   (x != 'x' && x != 'X') || windowWidth < 180 || windowHeight < 180 || windowWidth > 8192 ||
+                   windowHeight > 8192)
+                   throw CLI::ValidationError("--window-size",
+                                              "\"" + text + "\" is not WxH (180 to 8192 each)");
+           },
+           "the window's size WxH when it opens, which the scene fits itself to (default 540x960)")
+        ->type_name("WxH");
     app.add_option("--screenshot", screenshot,
                    "draw frame --frames in a hidden window, write it as a PNG FILE and stop")
         ->type_name("FILE");
@@ -217,6 +232,8 @@ int main(int argc, char** argv) {
         if (code == fp::ScenarioRunner::kPassed && !screenshot.empty() && fp::World::Current()) {
             fp::WindowRunOptions w;
             w.screenshot = screenshot;
+            w.width = windowWidth;
+            w.height = windowHeight;
             if (fp::RunWindow(*fp::World::Current(), w, {}) != 0) return 1;
         }
 #endif
@@ -239,6 +256,8 @@ int main(int argc, char** argv) {
     if (window) {
         fp::WindowRunOptions w;
         w.screenshot = screenshot;
+        w.width = windowWidth;
+        w.height = windowHeight;
         w.frames = static_cast<int>(frames);
         w.step = static_cast<float>(run.StepSeconds());
         w.keysHint = fp::kWindowKeysHint;

@@ -186,7 +186,8 @@ void Window::DrawNote(const std::string& text, float opacity) {
     if (!s) return;
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
     const int pad = pixels / 2;
-    const SDL_Rect place{(w - s->w) / 2, h - s->h - h / 30 - pad, s->w, s->h};
+    // Below the top row of the interface, clear of the buttons at the bottom.
+    const SDL_Rect place{(w - s->w) / 2, h * 15 / 100, s->w, s->h};
     const SDL_Rect band{place.x - pad, place.y - pad / 2, place.w + 2 * pad, place.h + pad};
     SDL_FreeSurface(s);
     if (!t) return;

@@ -71,7 +71,7 @@ public:
 
     // Paints the World's frame (not shown until Present).
     void Draw(const World& world);
-    // Paints a small caption over the frame, centred near the bottom: white
+    // Paints a small caption over the frame, centred near the top: white
     // text on a dark band, at `opacity` (0..1; 0 paints nothing). For the
     // front end's own notes (the keys), outside the game's interface.
     void DrawNote(const std::string& text, float opacity);

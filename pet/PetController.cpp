@@ -425,9 +425,10 @@ Routine PetController::TongueAnimation() {
     if (PetShow* s = show.Get(); s && lastItemId >= 0 && caughtInsect) s->HoldInsect(caughtInsect->Owner());
     while (pullTime > 0) {
         if (BezierMesh* t = bezierMesh.Get()) {
+            // The strip drawn this frame was built from the fraction set last frame.
+            if (PetShow* s = show.Get()) s->MoveInsect(t->TipWorld());
             t->endRatio = BezierMesh::kMinEndRatio +
                           (pushed - BezierMesh::kMinEndRatio) * std::max(0.0f, pullTime / kPullTime);
-            if (PetShow* s = show.Get(); s && mouth) s->MoveInsect(t->TipWorld());
         }
         pullTime -= Time::FrameTime();
         co_await NextFrame{};

@@ -201,7 +201,7 @@ void PetShow::Sparkle() {
     for (size_t i = 0; i < children.size(); ++i) {
         SceneObject& star = *children[i];
         const auto& at = kSparkles[i % kSparkles.size()];
-        const float size = at[2] * scale.x;
+        const float size = 2.4f * at[2] * scale.x;
         Tweens::Kill(star);
         star.transform.localPosition = Vector3{at[0], at[1], 0} * (2.2f * scale.x);
         star.transform.localScale = Vector3{0, 0, 1};
@@ -227,9 +227,13 @@ void PetShow::Say(const std::string& text, float seconds, bool shake) {
     SceneObject& bubble = rect->Owner();
     Tweens::Kill(bubble);
     bubble.SetActive(true);
-    if (Label* label = sayText.Get()) label->text = text;
-    // One line for a short answer, a wider bubble for a sentence.
-    rect->sizeDelta = text.size() <= 6 ? Vector2{130, 96} : Vector2{330, 150};
+    // A short answer large on one line, a sentence in a wider bubble.
+    const bool brief = text.size() <= 6;
+    if (Label* label = sayText.Get()) {
+        label->text = text;
+        label->fontSize = brief ? 52.0f : 28.0f;
+    }
+    rect->sizeDelta = brief ? Vector2{130, 96} : Vector2{330, 150};
     const Vector3 rest = bubble.transform.localPosition;
     bubble.transform.localScale = {0.4f, 0.4f, 1};
     auto seq = Tweens::NewSequence(bubble);
@@ -283,7 +287,7 @@ void PetShow::FlyFood(int32_t amount) {
     Ref<PetShow> self(this);
     Ref<SceneObject> ref(&bowl);
     bowl.SetWorldPosition(start);
-    bowl.transform.localScale = Vector3::One();
+    bowl.transform.localScale = {1.6f, 1.6f, 1};
     // Along an arc; the mouth is read afresh every frame (the pet may move).
     Tweens::To<float>(
         bowl, [] { return 0.0f; },
@@ -294,7 +298,7 @@ void PetShow::FlyFood(int32_t amount) {
             const Vector3 end = s->MouthWorld();
             const Vector3 p = start + (end - start) * t + Vector3{0, 1.2f * 4 * t * (1 - t), 0};
             b->SetWorldPosition(p);
-            const float k = 1 - 0.5f * t;
+            const float k = 1.6f - 0.8f * t;
             b->transform.localScale = {k, k, 1};
         },
         1.0f, kFoodFlight)
@@ -367,7 +371,7 @@ void PetShow::Caged(const std::string& icon) {
         [ref, start, end, k](const float& t) {
             SceneObject* r = ref.Get();
             if (!r) return;
-            r->SetWorldPosition(start + (end - start) * t + Vector3{0, 1.5f * 4 * t * (1 - t), 0});
+            r->SetWorldPosition(start + (end - start) * t + Vector3{-0.6f * 4 * t * (1 - t), 0, 0});
             const float s = k * (1 - 0.45f * t);
             r->transform.localScale = {s, s, 1};
         },

@@ -85,6 +85,7 @@ std::optional<std::string> PetShow::SadVariantOf(const std::string& path) {
 }
 
 void PetShow::OnStart() {
+    if (LayoutRect* rect = say.Get()) sayRest_ = rect->anchoredPosition;
     for (Ref<LayoutRect>* r : {&say, &gain}) {
         if (LayoutRect* rect = r->Get()) rect->Owner().SetActive(false);
     }
@@ -233,7 +234,10 @@ void PetShow::Say(const std::string& text, float seconds, bool shake) {
         label->text = text;
         label->fontSize = brief ? 52.0f : 28.0f;
     }
+    // The "…" beside the head, a sentence over the level where the level-up
+    // bubble would stand (it never speaks at the same time).
     rect->sizeDelta = brief ? Vector2{130, 96} : Vector2{330, 150};
+    rect->anchoredPosition = brief ? sayRest_ : kSentenceAt;
     const Vector3 rest = bubble.transform.localPosition;
     bubble.transform.localScale = {0.4f, 0.4f, 1};
     auto seq = Tweens::NewSequence(bubble);

@@ -36,12 +36,13 @@ namespace fp {
 class PetShow final : public Component {
 public:
     // Seconds.
-    static constexpr float kRefusalShown = 0.9f;   // the "…" of a refused tap
-    static constexpr float kGreetingShown = 3.2f;  // the adoption's greeting
-    static constexpr float kFoodFlight = 0.45f;    // feed button to mouth
-    static constexpr float kSwallow = 0.08f;       // tongue tip to mouth, inside the question's 0.1 s
-    static constexpr float kCageFlight = 0.6f;     // mouth to cage button
-    static constexpr float kSmokeHidden = 0.5f;    // into the puffs, the body is hidden from here
+    static constexpr float kRefusalShown = 0.9f;     // the "…" of a refused tap
+    static constexpr float kGreetingShown = 3.2f;    // the adoption's greeting
+    static constexpr float kFoodFlight = 0.45f;      // feed button to mouth
+    static constexpr float kSwallow = 0.08f;         // tongue tip to mouth, inside the question's 0.1 s
+    static constexpr float kCageFlight = 0.6f;       // mouth to cage button
+    static constexpr float kSmokeHidden = 0.5f;      // into the puffs, the body is hidden from here
+    static constexpr Vector2 kSentenceAt{150, 130};  // display units, a sentence's bubble
     static constexpr const char* kFeedButtonTag = "FeedButton";
     static constexpr const char* kCageButtonTag = "CageButton";
 
@@ -93,6 +94,7 @@ private:
     int feedHandler_ = 0;
     Ref<Button> feedButton_;
     bool greeted_ = false;
+    Vector2 sayRest_{};  // where the template puts the small bubble
     std::optional<States> lastIdle_;
     bool newFormIn_ = false;   // the new form's picture is in for this level-up's puffs
     bool sparkleDue_ = false;  // a tadpole became a frog: sparkles once the body is hidden

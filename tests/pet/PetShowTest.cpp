@@ -53,7 +53,9 @@ TEST_F(PetShowTest, TheThroatSacFadesWithTheBodyAsTheFrogLeapsIntoTheWater) {
     for (int i = 0; i < 60 && states->GetState() == States::Form5SwimStart; ++i) {
         Frame();
         const bool sacShown = sac->Owner().ActiveInHierarchy() && sac->color.a > 0;
-        if (sacShown) EXPECT_FLOAT_EQ(sac->color.a, frog->color.a) << "frame " << i;
+        if (sacShown) {
+            EXPECT_FLOAT_EQ(sac->color.a, frog->color.a) << "frame " << i;
+        }
         sawFading = sawFading || (frog->color.a > 0 && frog->color.a < 1);
     }
     EXPECT_TRUE(sawFading);
@@ -196,7 +198,9 @@ TEST_F(PetShowTest, TheTadpoleComesOutOfThePuffsAsAFrogWithSparklesInTheSmokesTi
         Frame();
         sparkled = sparkled || show->sparkles->ActiveSelf();
         bounced = bounced || body->transform.localPosition.y > 0.2f;
-        if (i > 35) EXPECT_EQ(BodyPicture(), "Pet/frog") << "frame " << i;  // hidden, then back as a frog
+        if (i > 35) {
+            EXPECT_EQ(BodyPicture(), "Pet/frog") << "frame " << i;  // hidden, then back as a frog
+        }
     }
     EXPECT_TRUE(sparkled);
     EXPECT_TRUE(bounced);

@@ -103,7 +103,8 @@ void PetShow::OnDestroy() {
 void PetShow::OnUpdate() {
     // The feed button is found once it is there (the home panel may come
     // after the pet); its tap only marks that the next gain came from it.
-    if (!feedButton_) {
+    if (!feedButton_ && --framesToLook_ <= 0) {
+        framesToLook_ = 30;
         if (SceneObject* o = GetWorld().FindWithTag(kFeedButtonTag)) {
             if (Button* b = o->GetComponent<Button>()) {
                 feedButton_.Set(b);

@@ -92,6 +92,7 @@ private:
     std::optional<int32_t> lastTotalExp_;  // the pet's total experience seen last
     bool feedTapped_ = false;              // the feed button was tapped since the last look
     int feedHandler_ = 0;
+    int framesToLook_ = 0;  // frames until the feed button is looked for again
     Ref<Button> feedButton_;
     bool greeted_ = false;
     Vector2 sayRest_{};  // where the template puts the small bubble

@@ -224,6 +224,7 @@ DatabaseManager::DatabaseManager() {
         }
     }
 
+    // "Finnaly" spelled so on purpose: log readers match this line (see CONTRIBUTING.md)
     Log::Info("Finnaly Path: {0}", excelPath.string());
 }
 

@@ -5,6 +5,7 @@
 namespace fp {
 
 std::string LevelModel::ToString() const {
+    // The two spaces before "form" are on purpose: log readers match this text (see CONTRIBUTING.md)
     return fmt::format("[Level: id={0}, lvup_exp={1},  form={2}, lvup_dialogue={3}]", id, lvup_exp, form,
                        lvup_dialogue);
 }

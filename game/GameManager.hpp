@@ -49,7 +49,9 @@ public:
     // Insect appearance for an amount of coins reported by the host.
     void RefreshMosquito(int gold);
 
+    // spelled so on purpose: a kept name, not to be corrected (see CONTRIBUTING.md)
     Vector3 VirualScreenToWorld(Vector2 p) const;
+    // spelled so on purpose: a kept name, not to be corrected (see CONTRIBUTING.md)
     Vector3 VirualScreenDistanceToWorld(Vector2 d) const;
 
 protected:

@@ -47,13 +47,17 @@ public:
 
     // Mailbox name (exact, case-sensitive) → registrations, earliest first.
     // A list is created on its mailbox's first registration and never removed.
+    // spelled so on purpose: a kept name, not to be corrected (see CONTRIBUTING.md)
     std::map<std::string, std::vector<Registration>, std::less<>> maiboxDict;
 
     // Appends; no check for duplicates. A null receiver is ignored.
+    // spelled so on purpose: a kept name, not to be corrected (see CONTRIBUTING.md)
     void RegisterMaibox(const std::string& mailbox, ColleagueReceiver* colleague);
     // Removes the first registration of `colleague` under `mailbox`; nothing
     // happens when the mailbox or the registration does not exist.
+    // spelled so on purpose: a kept name, not to be corrected (see CONTRIBUTING.md)
     void UnregisterMaibox(const std::string& mailbox, ColleagueReceiver* colleague);
+    // `toMaibox` spelled so on purpose: a kept name, not to be corrected (see CONTRIBUTING.md)
     void Operation(const std::string& toMaibox, const Message& msg);
 
     // Registrations under `mailbox` whose receiver is still alive.

@@ -27,7 +27,7 @@ struct MessageName {
     static constexpr const char* RefreshInsect = "RefreshInsect";      // arg0: item ids, e.g. [3,3,5]
     static constexpr const char* UpdateUI = "UpdateUI";                // redraw the mood hearts
     static constexpr const char* ShowUI = "ShowUI";                    // show the feed and cage buttons
-    static constexpr const char* HiddenUI = "HiddenUI";                // hide the feed and cage buttons
+    static constexpr const char* HiddenUI = "HiddenUI";                // hide them (spelled so on purpose)
     static constexpr const char* Retrieve = "Retrieve";                // the notice board was tapped
     // To HomePanel (from the pet: its level changed) and to Pet (after every gain).
     static constexpr const char* LevelUp = "LevelUp";

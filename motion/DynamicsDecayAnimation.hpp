@@ -48,6 +48,7 @@ public:
     bool DecayIsDone();
     // At rest: value := to; otherwise one step over this frame's time.
     // Answers true either way.
+    // spelled so on purpose: a kept name, not to be corrected (see CONTRIBUTING.md)
     bool DecayDdvance();
 
 private:

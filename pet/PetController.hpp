@@ -93,6 +93,7 @@ public:
     void OnTap() override;
 
     // Level text, and the bar animated to its value over `duraion` seconds.
+    // `duraion` spelled so on purpose: a kept name, not to be corrected (see CONTRIBUTING.md)
     void RefreshUI(float duraion);
     // Form scale, display position, idle state, height; the idle state
     // entered when `changeState`; a status of 0 or 2 settled and saved.

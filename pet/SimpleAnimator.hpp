@@ -46,7 +46,7 @@ public:
     float currentClipLength = 0;  // seconds left on the play timer
     int32_t count = 0;            // clips of the state played
     bool playing = false;         // the timer runs
-    bool inited = false;          // graph, output and clipInputs exist
+    bool inited = false;          // graph, output and clipInputs exist (spelled so on purpose)
 
     void PlayAnimationClip(std::shared_ptr<const Clip> clip, int loop, float speed);
     // The clips play as layers: the first sets the values, the others add
@@ -57,6 +57,7 @@ public:
     // first clip is absent.
     void PlayAnimationImmediately(std::shared_ptr<AnimationState> state);
     // Freezes the graph and the timer.
+    // spelled so on purpose: a kept name, not to be corrected (see CONTRIBUTING.md)
     void StopAnimaiton();
     // Resumes both.
     void ContinueAnimation();

@@ -217,6 +217,7 @@ void StateController::Mirror(bool mirrored) {
 Routine StateController::SwimGoBack() {
     // Out 1.5 units to the left in one second, back in one, along the line
     // a tadpole rests on (1.5 units above the root's origin).
+    // `goDuraion`, `backDuraion` spelled so on purpose: kept names (see CONTRIBUTING.md)
     float goDuraion = 1;
     float backDuraion = 1;
     const Vector3 offset{0, 1.5f, 0};
@@ -249,6 +250,7 @@ Routine StateController::FrogSwim() {
     const float sx = Owner().transform.localScale.x;
     const float goMax = 2 / sx;
     const float backMax = 2 / sx;
+    // `goDuraion`, `backDuraion` spelled so on purpose: kept names (see CONTRIBUTING.md)
     float goDuraion = goMax;
     float backDuraion = backMax;
     const Vector3 tmpOriginPosition = originPosition + Vector3{-3.9f, -0.15f, 0} * sx;

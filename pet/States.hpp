@@ -30,6 +30,8 @@ enum class States : int32_t {
     Form4Swim = 16,
     Form5Blink = 17,
     Form5Sad = 18,
+    // "Craw" spelled so on purpose: the clip Animations/Form5Craw and the "Action" argument use it (see
+    // CONTRIBUTING.md)
     Form5Craw0 = 19,
     Form5Craw1 = 20,
     Form5Craw2 = 21,

@@ -56,6 +56,7 @@ public:
     // Puts the target at position.x held inside the background box (the
     // screen's half width in from each edge; when the screen is wider than
     // the background the right-hand bound wins), keeping its own y and z.
+    // spelled so on purpose: a kept name, not to be corrected (see CONTRIBUTING.md)
     void ConfinePostion(Vector3 position);
 
 protected:

@@ -86,6 +86,7 @@ public:
     void MusicClick();
     void SwimClick();
     void JumpClick();
+    // "Craw" spelled so on purpose: the home panel template binds CrawClick (see CONTRIBUTING.md)
     void CrawClick();
     void WinClick();
     // Releases the pet (no click sound); the cage and coins stay.

@@ -13,6 +13,7 @@
 #include "app/SaveReport.hpp"
 #include "app/ScenarioRunner.hpp"
 #include "app/WindowFrontEnd.hpp"
+#include "app/WindowLoader.hpp"
 #include "data/DatabaseManager.hpp"
 #include "data/DateTimeUtilities.hpp"
 #include "engine/platform/Log.hpp"
@@ -34,7 +35,7 @@ int RunStatus(const CommandLine& line) {
     return report["found"].get<bool>() ? 0 : 1;
 }
 
-int RunScenario(const CommandLine& line, const WindowFrontEnd* window) {
+int RunScenario(const CommandLine& line) {
     std::optional<SaveReport> saves;
     if (line.printSaves) saves.emplace(std::cout);
     // The transcript carries the log; the console would repeat it.
@@ -50,7 +51,13 @@ int RunScenario(const CommandLine& line, const WindowFrontEnd* window) {
     }
     const int code = runner.Run(line.scenario == "-" ? std::cin : in);
     // The frame the scenario left, drawn while its run still stands.
-    if (window && code == ScenarioRunner::kPassed && !line.screenshot.empty() && World::Current()) {
+    if (code == ScenarioRunner::kPassed && !line.screenshot.empty() && World::Current()) {
+        std::string why;
+        const WindowFrontEnd* window = LoadWindowFrontEnd(&why);
+        if (!window) {
+            std::cerr << "frogpet: no window front end (" << why << "); no screenshot\n";
+            return 1;
+        }
         WindowRunOptions w;
         w.screenshot = line.screenshot;
         if (window->runWindow(*World::Current(), w, {}) != 0) return 1;
@@ -58,14 +65,19 @@ int RunScenario(const CommandLine& line, const WindowFrontEnd* window) {
     return code;
 }
 
-int RunPlay(const CommandLine& line, const WindowFrontEnd* window) {
-    bool windowed = false;
+int RunPlay(const CommandLine& line) {
+    const WindowFrontEnd* window = nullptr;
     if (!line.headless) {
-        if (!window) {
-            std::printf("frogpet: no window front end in this build; running headless\n");
+        if (line.screenshot.empty() && !CanOpenWindow()) {
+            std::printf("frogpet: no display; running headless\n");
         } else {
-            windowed = !line.screenshot.empty() || window->canOpenWindow();
-            if (!windowed) std::printf("frogpet: no display; running headless\n");
+            std::string why;
+            window = LoadWindowFrontEnd(&why);
+            if (!window && !line.screenshot.empty()) {
+                std::fprintf(stderr, "frogpet: no window front end (%s); no screenshot\n", why.c_str());
+                return 1;
+            }
+            if (!window) std::printf("frogpet: no window front end (%s); running headless\n", why.c_str());
         }
     }
     std::optional<SaveReport> saves;
@@ -73,10 +85,7 @@ int RunPlay(const CommandLine& line, const WindowFrontEnd* window) {
     GameRun run(line.run);
     if (!run.Start()) return 3;
     std::printf("frogpet: player file: %s\n", run.PlayerFile().string().c_str());
-    if (windowed) return RunWindowed(run, line, *window);
-    if (!window && !line.screenshot.empty()) {
-        std::printf("frogpet: no window front end in this build; no screenshot\n");
-    }
+    if (window) return RunWindowed(run, line, *window);
     return RunHeadless(run, line);
 }
 

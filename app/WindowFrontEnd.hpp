@@ -1,6 +1,6 @@
-// The window front end as the game's modes reach it: the two entries of the
-// part that holds SDL. A build without it, or a start where it cannot be
-// loaded, has none, and the modes run headless.
+// The window front end as the game's modes reach it: the entry of the part
+// that holds SDL (loaded at run time, WindowLoader). A build without it, or
+// a start where it cannot be loaded, has none, and the modes run headless.
 #pragma once
 
 #include "app/WindowRunner.hpp"
@@ -8,7 +8,6 @@
 namespace fp {
 
 struct WindowFrontEnd {
-    bool (*canOpenWindow)() = nullptr;
     int (*runWindow)(World& world, const WindowRunOptions& options, const WindowHooks& hooks) = nullptr;
 };
 

@@ -4,27 +4,18 @@
 
 #include "app/CommandLine.hpp"
 #include "app/RunModes.hpp"
-#ifdef FROGPET_HAS_WINDOW
-#include "app/WindowFrontEnd.hpp"
-#endif
 
 int main(int argc, char** argv) {
     const auto parsed = fp::CommandLine::Parse(argc, argv, std::cout, std::cerr);
     if (!parsed.line) return parsed.exitCode;
     const fp::CommandLine& line = *parsed.line;
-#ifdef FROGPET_HAS_WINDOW
-    static const fp::WindowFrontEnd front{&fp::CanOpenWindow, &fp::RunWindow};
-    const fp::WindowFrontEnd* window = &front;
-#else
-    const fp::WindowFrontEnd* window = nullptr;
-#endif
     switch (line.mode) {
         case fp::CommandLine::Mode::Status:
             return fp::RunStatus(line);
         case fp::CommandLine::Mode::Scenario:
-            return fp::RunScenario(line, window);
+            return fp::RunScenario(line);
         case fp::CommandLine::Mode::Play:
             break;
     }
-    return fp::RunPlay(line, window);
+    return fp::RunPlay(line);
 }

@@ -84,12 +84,13 @@ protected:
     int Shoot(const std::string& driver, const std::filesystem::path& out, const std::string& scene,
               int frames, const std::string& prefix = "", const std::filesystem::path& pkg = {},
               const std::string& more = "") {
-        const std::string cmd =
-            prefix + " env SDL_VIDEODRIVER=" + driver +
-            " SDL_AUDIODRIVER=dummy FROGPET_LOG=off LSAN_OPTIONS=suppressions=" + FROGPET_LSAN_SUPPRESSIONS +
-            " " + FROGPET_EXE + " --package '" + (pkg.empty() ? package.Path() : pkg).string() +
-            "' --storage '" + storage.Path().string() + "' --scene " + scene + " --screenshot '" +
-            out.string() + "' --frames " + std::to_string(frames) + " " + more + " > /dev/null 2>&1";
+        const std::string cmd = prefix + " env SDL_VIDEODRIVER=" + driver +
+                                " SDL_AUDIODRIVER=dummy FROGPET_LOG=off FROGPET_CACHE='" + cache.string() +
+                                "' LSAN_OPTIONS=suppressions=" + FROGPET_LSAN_SUPPRESSIONS + " " +
+                                FROGPET_EXE + " --package '" + (pkg.empty() ? package.Path() : pkg).string() +
+                                "' --storage '" + storage.Path().string() + "' --scene " + scene +
+                                " --screenshot '" + out.string() + "' --frames " + std::to_string(frames) +
+                                " " + more + " > /dev/null 2>&1";
         const int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -114,6 +115,7 @@ protected:
     test::TempFolder package;
     test::TempFolder storage;
     test::TempFolder out;
+    std::filesystem::path cache = out.Path() / "cache";  // the rasterised pictures
 };
 
 TEST_F(WindowScreenshot, OffscreenDriverDrawsTheScene) {

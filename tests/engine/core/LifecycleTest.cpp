@@ -442,7 +442,7 @@ INSTANTIATE_TEST_SUITE_P(
                              [](World& w, SceneObject&, SceneObject& m, SceneObject&, SceneObject&) {
                                  w.CreateObject("Sibling", &m).SetActive(false);
                              }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace fp

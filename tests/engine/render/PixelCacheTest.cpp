@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                                PixelCache(folder).Store(other, kFormat, px.data(), 128 * 4);
                                fs::rename(PixelCache(folder).FileOf(other), f);
                            }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // A part of a picture framed as a document of its own: the root tag gets
 // the part's size and a viewBox on it, the rest of the document is kept.

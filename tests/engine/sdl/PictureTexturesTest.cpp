@@ -142,7 +142,7 @@ TEST_P(TiledPicture, OnlyTheTilesInViewAreMadeAndTheyLookAsTheWholePicture) {
 INSTANTIATE_TEST_SUITE_P(PictureTextures, TiledPicture,
                          testing::Values(WideCase{"Centred", 0, false}, WideCase{"ShiftedRight", 3.3f, false},
                                          WideCase{"FlippedAndShiftedLeft", -2.7f, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // Everything on screen, pixel by pixel.
 std::vector<test::Rgb> Pixels(int width, int height, const std::function<test::Rgb(int, int)>& at) {

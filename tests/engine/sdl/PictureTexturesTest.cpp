@@ -111,8 +111,9 @@ TEST_P(TiledPicture, OnlyTheTilesInViewAreMadeAndTheyLookAsTheWholePicture) {
     EXPECT_LE(drawer->Pictures().Count(), 12u);
     EXPECT_GE(drawer->Pictures().Count(), 8u);
 
-    SDL_Surface* raw =
-        IMG_LoadSizedSVG_RW(SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size())), 1000, 400);
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, 1000, 400);
+    SDL_RWclose(rw);
     ASSERT_NE(raw, nullptr);
     SDL_Surface* whole = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(raw);

@@ -162,14 +162,20 @@ void World::RunUpdates(bool after) {
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         // Components and their objects lie apart on the heap: ask for the
-        // ones a few steps ahead while this one runs (the first two lines
-        // of the component eight ahead, and the object of the one four
-        // ahead, whose pointer has been fetched by now).
+        // ones a few steps ahead while this one runs (the first lines of the
+        // component eight ahead, and of the object of the one four ahead,
+        // whose pointer has been fetched by now).
         if (i + 8 < count) {
-            __builtin_prefetch(list[i + 8]);
-            __builtin_prefetch(reinterpret_cast<const char*>(list[i + 8]) + 64);
+            const char* ahead = reinterpret_cast<const char*>(list[i + 8]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(ahead + 128);
         }
-        if (i + 4 < count) __builtin_prefetch(list[i + 4]->owner_);
+        if (i + 4 < count) {
+            const char* object = reinterpret_cast<const char*>(list[i + 4]->owner_);
+            __builtin_prefetch(object);
+            __builtin_prefetch(object + 64);
+        }
         Component* c = list[i];
         // IsEffective, read in place.
         const SceneObject* o = c->owner_;

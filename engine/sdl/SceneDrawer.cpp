@@ -85,7 +85,8 @@ void SceneDrawer::Draw(const World& world) {
                 break;
             case DrawItem::Kind::Label:
                 if (text_) {
-                    text_->Draw(static_cast<const Label&>(*item.source), item.toScreen, item.rect, height);
+                    text_->Draw(static_cast<const Label&>(*item.source), item.toScreen, item.rect, height,
+                                item.shade, item.alpha);
                     ++counts_.labels;
                 }
                 break;
@@ -207,14 +208,16 @@ void SceneDrawer::DrawMesh(const DrawItem& item, int height) {
 
 void SceneDrawer::DrawImage(const DrawItem& item, int width, int height) {
     const auto& image = static_cast<const Image&>(*item.source);
-    if (image.color.a <= 0) return;
+    const Color color{image.color.r * item.shade, image.color.g * item.shade, image.color.b * item.shade,
+                      image.color.a * item.alpha};
+    if (color.a <= 0) return;
     const Rect screen = item.toScreen.Map(item.rect);
     if (screen.width <= 0 || screen.height <= 0) return;
     const SDL_FRect dst = Flip(screen, height);
     if (image.picture) {
-        if (!DrawTextured(*image.picture, dst, 0, image.color, width, height)) return;
+        if (!DrawTextured(*image.picture, dst, 0, color, width, height)) return;
     } else {
-        const SDL_Color c = ToSdl(image.color);
+        const SDL_Color c = ToSdl(color);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(renderer_, &dst);
     }

@@ -27,6 +27,10 @@ std::optional<fs::path>& PackageOverride() {
     static std::optional<fs::path> p;
     return p;
 }
+std::optional<fs::path>& CacheOverride() {
+    static std::optional<fs::path> p;
+    return p;
+}
 const char* Env(const char* name) {
     const char* v = std::getenv(name);
     return v && *v ? v : nullptr;
@@ -57,14 +61,26 @@ fs::path Paths::PackageFolder() {
     return FROGPET_DEFAULT_PACKAGE_DIR;
 }
 
+fs::path Paths::CacheFolder() {
+    if (CacheOverride()) return *CacheOverride();
+    if (const char* e = Env("FROGPET_CACHE")) return e;
+    if (const char* x = Env("XDG_CACHE_HOME")) return fs::path(x) / "frogpet";
+    if (const char* h = Env("HOME")) return fs::path(h) / ".cache" / "frogpet";
+    return fs::temp_directory_path() / "frogpet-cache";
+}
+
 void Paths::SetStorageFolder(fs::path folder) {
     StorageOverride() = std::move(folder);
 }
 void Paths::SetPackageFolder(fs::path folder) {
     PackageOverride() = std::move(folder);
 }
+void Paths::SetCacheFolder(fs::path folder) {
+    CacheOverride() = std::move(folder);
+}
 void Paths::Reset() {
     StorageOverride().reset();
+    CacheOverride().reset();
     PackageOverride().reset();
 }
 

@@ -4,7 +4,10 @@
 //   package folder: read-only; holds "assets/" as the installed package does.
 //     FROGPET_PACKAGE, else the folder the build made (package/ beside the
 //     executable's build tree).
-// Setters override both (tests, command-line flags). The storage folder is
+//   cache folder: writable, disposable; what the game can make again
+//     (rasterised pictures). FROGPET_CACHE, else $XDG_CACHE_HOME/frogpet,
+//     else ~/.cache/frogpet. Not created here: its writer makes it.
+// Setters override each (tests, command-line flags). The storage folder is
 // created on first use.
 #pragma once
 
@@ -21,6 +24,8 @@ public:
     static std::filesystem::path PackageFolder();
     static void SetStorageFolder(std::filesystem::path folder);
     static void SetPackageFolder(std::filesystem::path folder);
+    static std::filesystem::path CacheFolder();
+    static void SetCacheFolder(std::filesystem::path folder);
     // Forget the overrides: back to the environment and defaults.
     static void Reset();
 

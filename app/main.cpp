@@ -13,6 +13,7 @@
 
 #include "app/AutoPlayer.hpp"
 #include "app/GameRun.hpp"
+#include "app/PackageLocation.hpp"
 #include "app/PlayerStatus.hpp"
 #include "app/SaveReport.hpp"
 #include "app/ScenarioRunner.hpp"
@@ -54,6 +55,7 @@ std::optional<fp::WallClock::TimePoint> ClockStart(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    fp::Paths::SetDefaultPackageFolder(fp::PackageLocation::Find());
     CLI::App app{
         "frogpet: raise a frog in a pond.\n"
         "The game is answered by a stand-in host that gives the user serial and the coins\n"
@@ -100,8 +102,10 @@ int main(int argc, char** argv) {
                    "writable storage folder for the player file and settings (default: $FROGPET_STORAGE, "
                    "else $XDG_DATA_HOME/frogpet, else ~/.local/share/frogpet; created when missing)")
         ->type_name("DIR");
-    app.add_option("--package", package,
-                   "package folder holding assets/ (default: $FROGPET_PACKAGE, else the build's package/)")
+    app.add_option(
+           "--package", package,
+           "package folder holding assets/ (default: $FROGPET_PACKAGE, else the one beside the executable: "
+           "../share/frogpet when installed, the build's package/ in the build tree)")
         ->type_name("DIR");
     app.add_option("--scene", scene, "scene to load, a path under assets/ (default scenes/home)");
     app.add_option("--serial", serial,

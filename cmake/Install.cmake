@@ -4,7 +4,8 @@
 #   <libdir>/libfrogpet.so.0               the game for host applications (public SONAME)
 #   <includedir>/frogpet/frogpet.h         its C entry
 #   <libdir>/cmake/frogpet/, <libdir>/pkgconfig/frogpet.pc
-#   <datadir>/java/frogpet.jar             the Java binding (when a JDK was found)
+#   <datadir>/java/frogpet-<version>.jar   the Java binding (when a JDK was found), and frogpet.jar
+#                                          linked to it (the Debian Java policy's names)
 #   <datadir>/applications, icons/hicolor, metainfo: the desktop entry
 # Components: "game" (executables, package folder, desktop entry), "library"
 # (libfrogpet.so.0), "dev" (header, link name, CMake package, frogpet.pc, jar).
@@ -51,7 +52,9 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/frogpet.pc
 # The Java binding, compiled for Java 11 and later.
 if(EXISTS "${FROGPET_JAVA_HOME}/bin/javac" AND EXISTS "${FROGPET_JAVA_HOME}/bin/jar")
   set(jar_classes ${CMAKE_CURRENT_BINARY_DIR}/packaging/java-classes)
-  set(jar ${CMAKE_CURRENT_BINARY_DIR}/packaging/frogpet.jar)
+  set(jar ${CMAKE_CURRENT_BINARY_DIR}/packaging/frogpet-${PROJECT_VERSION}.jar)
+  set(jar_link ${CMAKE_CURRENT_BINARY_DIR}/packaging/frogpet.jar)
+  file(CREATE_LINK frogpet-${PROJECT_VERSION}.jar ${jar_link} SYMBOLIC)
   add_custom_command(OUTPUT ${jar}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${jar_classes}
     COMMAND "${FROGPET_JAVA_HOME}/bin/javac" --release 11 -encoding UTF-8 -Xlint:all -Werror -d ${jar_classes}
@@ -61,7 +64,7 @@ if(EXISTS "${FROGPET_JAVA_HOME}/bin/javac" AND EXISTS "${FROGPET_JAVA_HOME}/bin/
     DEPENDS ${FROGPET_EMBED_JAVA_SOURCES}
     COMMENT "Packing the Java binding of libfrogpet")
   add_custom_target(frogpet_jar ALL DEPENDS ${jar})
-  install(FILES ${jar} DESTINATION ${CMAKE_INSTALL_DATADIR}/java COMPONENT dev)
+  install(FILES ${jar} ${jar_link} DESTINATION ${CMAKE_INSTALL_DATADIR}/java COMPONENT dev)
 endif()
 
 # The desktop entry, its icons (the scalable picture and a 256 px one drawn

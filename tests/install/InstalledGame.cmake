@@ -45,7 +45,7 @@ foreach(f
     "${BINDIR}/frogpet" "${PACKAGEDIR}/assets/excel.sqlite" "${PACKAGEDIR}/assets/scenes/home.json"
     "${PACKAGEDIR}/assets/Audio/itemclick.wav"
     "${LIBDIR}/libfrogpet.so.0" "${LIBDIR}/libfrogpet.so" "include/frogpet/frogpet.h"
-    "${LIBDIR}/cmake/frogpet/frogpetConfig.cmake" "${LIBDIR}/pkgconfig/frogpet.pc"
+    "${LIBDIR}/cmake/frogpet/frogpetConfig.cmake" "${LIBDIR}/pkgconfig/frogpet.pc" "share/java/frogpet.jar"
     "share/applications/${app_id}.desktop" "share/metainfo/${app_id}.metainfo.xml"
     "share/icons/hicolor/scalable/apps/${app_id}.svg" "share/icons/hicolor/256x256/apps/${app_id}.png")
   if(NOT EXISTS "${prefix}/${f}")

@@ -102,10 +102,9 @@ int main(int argc, char** argv) {
                    "writable storage folder for the player file and settings (default: $FROGPET_STORAGE, "
                    "else $XDG_DATA_HOME/frogpet, else ~/.local/share/frogpet; created when missing)")
         ->type_name("DIR");
-    app.add_option(
-           "--package", package,
-           "package folder holding assets/ (default: $FROGPET_PACKAGE, else the one beside the executable: "
-           "../share/frogpet when installed, the build's package/ in the build tree)")
+    app.add_option("--package", package,
+                   "package folder holding assets/ (default: $FROGPET_PACKAGE, else the installed one, found "
+                   "from the executable's own folder, or the build's package/)")
         ->type_name("DIR");
     app.add_option("--scene", scene, "scene to load, a path under assets/ (default scenes/home)");
     app.add_option("--serial", serial,

@@ -397,9 +397,8 @@ ScenarioRunner::Target ScenarioRunner::FindTapTarget(const ScenarioStep& step) {
     if (step.insect) {
         std::set<const SceneObject*> flying;
         if (GameManager* gm = GameManager::Instance()) {
-            for (const auto& [uuid, insect] : gm->controllers) {
-                if (insect) flying.insert(&insect->Owner());
-            }
+            gm->controllers.Each(
+                [&flying](const std::string&, const Component& insect) { flying.insert(&insect.Owner()); });
         }
         std::vector<SceneObject*> ordered;
         for (SceneObject* o : world.Objects()) {

@@ -5,12 +5,13 @@
 #         -DWORK=<folder> -DBINDIR=bin -DPACKAGEDIR=share/frogpet -DLIBDIR=lib
 #         [-DSCENARIO=<file>] [-DREFERENCE=<frogpet of the build, for the scenario's transcript>]
 #         [-DBUILT_PACKAGE=<the build's package folder, which the installed program must not name>]
+#         [-DNO_WINDOW=ON (a build without the window front end)]
 #         -P InstalledGame.cmake
 #
 # Checks: the installed files (executable, package folder, library with its
 # SONAME, header, CMake package, frogpet.pc, desktop entry, icons, metainfo);
 # a headless run puts the player file in $XDG_DATA_HOME/frogpet, or in
-# --storage; FROGPET_PACKAGE and --package decide the package folder over the
+# --storage; the window front end draws a screenshot; FROGPET_PACKAGE and --package decide the package folder over the
 # installed one; the scenario passes and prints what the build's program
 # prints; nothing is written into the installed tree.
 cmake_minimum_required(VERSION 3.25)
@@ -132,6 +133,15 @@ endif()
 file(MAKE_DIRECTORY "${WORK}/empty-package")
 run(package-variable 3 FROGPET_PACKAGE=${WORK}/empty-package -- --headless --frames 10)
 run(package-flag 0 FROGPET_PACKAGE=${WORK}/empty-package -- --headless --frames 10 --package "${package}")
+
+# The window front end draws a frame from the installed package (SDL's
+# offscreen driver: no display needed).
+if(NOT NO_WINDOW)
+  run(window 0 SDL_VIDEODRIVER=offscreen -- --screenshot "${WORK}/window/home.png" --frames 3)
+  if(NOT EXISTS "${WORK}/window/home.png")
+    fail("window: no screenshot drawn")
+  endif()
+endif()
 
 if(SCENARIO)
   run(scenario 0 -- --headless --scenario "${SCENARIO}" --storage "${WORK}/scenario/storage")

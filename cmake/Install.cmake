@@ -1,5 +1,6 @@
 # What `cmake --install` puts where (folders: cmake/InstallDirs.cmake):
-#   <bindir>/frogpet, frogpet-headless     the game
+#   <bindir>/frogpet                       the game
+#   <libdir>/frogpet/libfrogpet_window.so  its window front end, loaded when a window opens
 #   <packagedir>/assets/...                its package folder, as the build made it
 #   <libdir>/libfrogpet.so.0               the game for host applications (public SONAME)
 #   <includedir>/frogpet/frogpet.h         its C entry
@@ -13,7 +14,15 @@ include(CMakePackageConfigHelpers)
 
 set(FROGPET_APP_ID org.frogpet.frogpet)
 
-install(TARGETS frogpet frogpet-headless RUNTIME DESTINATION ${FROGPET_INSTALL_BINDIR} COMPONENT game)
+foreach(program frogpet frogpet-headless)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${FROGPET_INSTALL_BINDIR} COMPONENT game)
+  endif()
+endforeach()
+# The window front end, a module only the executable loads: a private folder.
+if(TARGET frogpet_window)
+  install(TARGETS frogpet_window LIBRARY DESTINATION ${FROGPET_INSTALL_MODULEDIR} COMPONENT game)
+endif()
 install(DIRECTORY ${FROGPET_PACKAGE_DIR}/ DESTINATION ${FROGPET_INSTALL_PACKAGEDIR} COMPONENT game)
 
 # libfrogpet is a public library: hosts link it by name through find_package

@@ -14,11 +14,7 @@ include(CMakePackageConfigHelpers)
 
 set(FROGPET_APP_ID org.frogpet.frogpet)
 
-foreach(program frogpet frogpet-headless)
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION ${FROGPET_INSTALL_BINDIR} COMPONENT game)
-  endif()
-endforeach()
+install(TARGETS frogpet RUNTIME DESTINATION ${FROGPET_INSTALL_BINDIR} COMPONENT game)
 # The window front end, a module only the executable loads: a private folder.
 if(TARGET frogpet_window)
   install(TARGETS frogpet_window LIBRARY DESTINATION ${FROGPET_INSTALL_MODULEDIR} COMPONENT game)

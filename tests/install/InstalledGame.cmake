@@ -2,7 +2,7 @@
 # and the XDG folders inside WORK, after the installed tree was moved.
 #
 #   cmake -DTREE=<installed prefix> | -DDEBS=<a.deb;b.deb> (unpacked with dpkg -x, prefix /usr)
-#         -DWORK=<folder> -DBINDIR=bin -DPACKAGEDIR=share/frogpet -DLIBDIR=lib
+#         -DWORK=<folder> -DBINDIR=bin -DPACKAGEDIR=share/frogpet -DLIBDIR=lib -DMODULEDIR=lib/frogpet
 #         [-DSCENARIO=<file>] [-DREFERENCE=<frogpet of the build, for the scenario's transcript>]
 #         [-DBUILT_PACKAGE=<the build's package folder, which the installed program must not name>]
 #         [-DNO_WINDOW=ON (a build without the window front end)]
@@ -53,6 +53,9 @@ foreach(f
     fail("not installed: ${f}")
   endif()
 endforeach()
+if(NOT NO_WINDOW AND NOT EXISTS "${prefix}/${MODULEDIR}/libfrogpet_window.so")
+  fail("not installed: ${MODULEDIR}/libfrogpet_window.so")
+endif()
 if(EXISTS "${prefix}/share/icons/hicolor/256x256/apps/${app_id}.png")
   # A PNG's width and height, 4 bytes each, follow its 16-byte header.
   file(READ "${prefix}/share/icons/hicolor/256x256/apps/${app_id}.png" size HEX OFFSET 16 LIMIT 8)

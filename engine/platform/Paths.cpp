@@ -10,10 +10,6 @@
 
 #include "engine/platform/Log.hpp"
 
-#ifndef FROGPET_DEFAULT_PACKAGE_DIR
-#define FROGPET_DEFAULT_PACKAGE_DIR "package"
-#endif
-
 namespace fp {
 
 namespace fs = std::filesystem;
@@ -29,6 +25,10 @@ std::optional<fs::path>& PackageOverride() {
 }
 std::optional<fs::path>& CacheOverride() {
     static std::optional<fs::path> p;
+    return p;
+}
+fs::path& PackageDefault() {
+    static fs::path p = "package";
     return p;
 }
 const char* Env(const char* name) {
@@ -58,7 +58,30 @@ fs::path Paths::StorageFolder() {
 fs::path Paths::PackageFolder() {
     if (PackageOverride()) return *PackageOverride();
     if (const char* e = Env("FROGPET_PACKAGE")) return e;
-    return FROGPET_DEFAULT_PACKAGE_DIR;
+    return PackageDefault();
+}
+
+void Paths::SetDefaultPackageFolder(fs::path folder) {
+    PackageDefault() = std::move(folder);
+}
+
+std::optional<fs::path> Paths::ExecutableFolder() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || self.empty() || !self.has_parent_path()) return std::nullopt;
+    return self.parent_path();
+}
+
+std::optional<fs::path> Paths::BesideExecutable(std::initializer_list<fs::path> relatives,
+                                                const fs::path& marker) {
+    const auto folder = ExecutableFolder();
+    if (!folder || relatives.size() == 0) return std::nullopt;
+    for (const auto& relative : relatives) {
+        const fs::path candidate = (*folder / relative).lexically_normal();
+        std::error_code ec;
+        if (fs::exists(candidate / marker, ec)) return candidate;
+    }
+    return (*folder / *relatives.begin()).lexically_normal();
 }
 
 fs::path Paths::CacheFolder() {

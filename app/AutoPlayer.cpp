@@ -17,6 +17,7 @@
 #include "engine/services/EngineServices.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/GameManager.hpp"
+#include "host/MessageCatalogue.hpp"
 #include "host/MessageMailbox.hpp"
 #include "pet/PetController.hpp"
 #include "ui/HomePanelController.hpp"
@@ -78,9 +79,9 @@ bool AutoPlayer::TapButton(Button* button) {
 size_t AutoPlayer::InsectsFlying() const {
     size_t n = 0;
     if (const GameManager* gm = GameManager::Instance()) {
-        for (const auto& [uuid, insect] : gm->controllers) {
-            if (insect && !insect->Owner().IsDestroying()) ++n;
-        }
+        gm->controllers.Each([&n](const std::string&, const Component& insect) {
+            if (!insect.Owner().IsDestroying()) ++n;
+        });
     }
     return n;
 }
@@ -94,15 +95,15 @@ SceneObject* AutoPlayer::NearestInsect() const {
     }
     SceneObject* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
-    for (const auto& [uuid, insect] : gm->controllers) {
-        if (!insect || insect->Owner().IsDestroying()) continue;
-        SceneObject& o = insect->Owner();
+    gm->controllers.Each([&](const std::string&, Component& insect) {
+        if (insect.Owner().IsDestroying()) return;
+        SceneObject& o = insect.Owner();
         const float d = mouth ? (o.WorldPosition() - *mouth).Length() : 0.0f;
         if (!best || d < bestDistance) {
             best = &o;
             bestDistance = d;
         }
-    }
+    });
     return best;
 }
 
@@ -114,7 +115,7 @@ bool AutoPlayer::AnswerPanel(SceneObject& panel) {
         if (Shown(b)) effective.push_back(b);
     }
     if (effective.empty()) return false;
-    if (panel.name.find("Predation") != std::string::npos) {
+    if (panel.name.find(SameSpelling::PredationPanelWord) != std::string::npos) {
         // The first choice eats, the other cages.
         const char* word = eatNext_ ? "confirm" : "cancel";
         for (Button* b : effective) {
@@ -149,7 +150,7 @@ std::string AutoPlayer::Act() {
     HomePanelController* home = run_.GetWorld().FindComponent<HomePanelController>();
     if (SceneObject* panel = TopPanel()) {
         // The answer's frame may remove the panel: its name is read first.
-        const bool question = panel->name.find("Predation") != std::string::npos;
+        const bool question = panel->name.find(SameSpelling::PredationPanelWord) != std::string::npos;
         if (AnswerPanel(*panel)) did = question ? "answer" : "panel";
     } else if (gm && home) {
         const std::optional<OwnedPetModel>& pet = gm->ownedPetModel;

@@ -80,6 +80,9 @@ public:
         std::optional<std::string> serial;
         std::optional<long long> gold = 0;
         std::optional<long long> lastGold = 0;
+        // Set: "GetGold" reports this allowance on the first start of each
+        // day instead of `gold` (StandInHost::dailyAllowance).
+        std::optional<long long> dailyAllowance;
         // Set: the game's commands go to this link (a real host, e.g. through
         // a library entry) and the stand-in host answers nothing. Not owned;
         // must outlive the run.

@@ -245,7 +245,10 @@ bool ScenarioRunner::Execute(const ScenarioStep& step) {
         case K::HostAnswers: {
             StandInHost& host = run_->Host();
             if (step.setSerial) host.serial = options_.serial = step.serial;
-            if (step.setGold) host.gold = options_.gold = step.gold;
+            if (step.setGold) {
+                host.gold = options_.gold = step.gold;
+                host.dailyAllowance = options_.dailyAllowance = std::nullopt;  // a set amount replaces it
+            }
             if (step.setLastGold) host.lastGold = options_.lastGold = step.lastGold;
             return true;
         }
@@ -405,9 +408,8 @@ ScenarioRunner::Target ScenarioRunner::FindTapTarget(const ScenarioStep& step) {
     if (step.insect) {
         std::set<const SceneObject*> flying;
         if (GameManager* gm = GameManager::Instance()) {
-            for (const auto& [uuid, insect] : gm->controllers) {
-                if (insect) flying.insert(&insect->Owner());
-            }
+            gm->controllers.Each(
+                [&flying](const std::string&, const Component& insect) { flying.insert(&insect.Owner()); });
         }
         std::vector<SceneObject*> ordered;
         for (SceneObject* o : world.Objects()) {

@@ -85,13 +85,7 @@ nlohmann::ordered_json StateDump::Take(GameRun& run) {
     }
     d["cage"] = rows;
 
-    size_t flying = 0;
-    if (gm) {
-        for (const auto& [uuid, insect] : gm->controllers) {
-            if (insect) ++flying;
-        }
-    }
-    d["insects"] = flying;
+    d["insects"] = gm ? gm->controllers.Count() : 0;
     d["buttons"] = ShownButtons(world);
     d["panels"] = OpenPanelNames(world);
     d["muted"] = Prefs::GetInt("Mute") != 0;

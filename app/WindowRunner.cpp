@@ -1,6 +1,10 @@
 #include "app/WindowRunner.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+
+#include "app/WindowKeys.hpp"
 
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/World.hpp"
@@ -72,6 +76,7 @@ int RunWindow(World& world, const WindowRunOptions& options, const WindowHooks& 
     }
 
     SoundDevice sound(world);
+    const auto opened = std::chrono::steady_clock::now();
     while (window.PumpEvents(input) && !closing()) {
         if (hooks.stepFrame)
             hooks.stepFrame();
@@ -79,6 +84,10 @@ int RunWindow(World& world, const WindowRunOptions& options, const WindowHooks& 
             world.StepRealTime();
         if (closing()) break;
         window.Draw(world);
+        // The keys, for the first seconds, fading out over the last one.
+        const float shown = std::chrono::duration<float>(std::chrono::steady_clock::now() - opened).count();
+        if (!options.keysHint.empty() && shown < kWindowKeysHintSeconds)
+            window.DrawNote(options.keysHint, std::min(1.0f, kWindowKeysHintSeconds - shown));
         window.Present();
     }
     Log::Info("window: closed after {} frames", world.FrameCount());

@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace fp {
@@ -29,6 +30,7 @@ struct WindowRunOptions {
     std::filesystem::path screenshot;  // set: write a PNG and stop
     int frames = 0;                    // screenshot: frames stepped before the one drawn
     float step = 1.0f / 60;            // screenshot: seconds per frame
+    std::string keysHint;              // play: shown over the game for its first seconds
 };
 
 struct WindowHooks {

@@ -12,10 +12,12 @@
 #include <string>
 
 #include "app/AutoPlayer.hpp"
+#include "app/BackKey.hpp"
 #include "app/GameRun.hpp"
 #include "app/PlayerStatus.hpp"
 #include "app/SaveReport.hpp"
 #include "app/ScenarioRunner.hpp"
+#include "app/WindowKeys.hpp"
 #include "data/DatabaseManager.hpp"
 #include "data/DateTime.hpp"
 #include "data/DateTimeUtilities.hpp"
@@ -42,6 +44,10 @@ std::string LoginName() {
 // the same scenario prints the same lines on any day.
 constexpr const char* kScenarioClock = "2025-03-01 09:00:00";
 
+// What the stand-in host gives a player in a window on the first start of a
+// day: enough for a few feedings, as a host application rewarding use would.
+constexpr long long kWindowAllowance = 50;
+
 std::optional<fp::WallClock::TimePoint> ClockStart(const std::string& text) {
     const auto at = fp::DateTime::Parse(text);
     if (!at) return std::nullopt;
@@ -61,6 +67,7 @@ int main(int argc, char** argv) {
         "at a fixed step; with --scenario it runs a scripted scenario (docs/scenarios.md)\n"
         "and prints every log line, every command sent to the host and the state dumps."};
     app.set_version_flag("--version", "frogpet 1");
+    app.footer(fp::kWindowKeysHelp);
     bool headless = false;
     std::string scenario;
     uint64_t frames = 120;
@@ -107,7 +114,17 @@ int main(int argc, char** argv) {
     app.add_option("--serial", serial,
                    "user serial the stand-in host answers to GetDeviceInfo (default: login name)");
     app.add_flag("--no-serial", noSerial, "the stand-in host answers GetDeviceInfo without a serial");
-    app.add_option("--gold", gold, "coins the stand-in host reports newly earned, for GetGold (default 0)");
+    auto* goldOption = app.add_option(
+        "--gold", gold,
+        "coins the stand-in host reports newly earned, for GetGold, at every start (replaces the daily "
+        "allowance; default 0)");
+    std::optional<long long> dailyGold;
+    app.add_option("--daily-gold", dailyGold,
+                   "coins the stand-in host reports for GetGold on the first start of each calendar day, 0 "
+                   "on later starts that day (default: " +
+                       std::to_string(kWindowAllowance) +
+                       " in a window, none headless or with a scenario); the day is kept in " +
+                       fp::StandInHost::kAllowanceFileName + " in the storage folder");
     app.add_option("--last-gold", lastGold,
                    "coins the stand-in host reports for GetLastGold, which decide the insects (default 0)");
     app.add_option("--seed", seed, "random seed (default: 1 with a scenario, else from the clock)");
@@ -117,6 +134,21 @@ int main(int argc, char** argv) {
         "or \"now\" for the system clock (default: " +
             std::string(kScenarioClock) + " with a scenario, else now)");
 
+    int windowWidth = 540;
+    int windowHeight = 960;
+    app.add_option_function<std::string>(
+           "--window-size",
+           [&](const std::string& text) {
+               char x = 0;
+               char rest = 0;
+               if (std::sscanf(text.c_str(), "%d%c%d%c", &windowWidth, &x, &windowHeight, &rest) != 3 ||
+                   (x != 'x' && x != 'X') || windowWidth < 180 || windowHeight < 180 || windowWidth > 8192 ||
+                   windowHeight > 8192)
+                   throw CLI::ValidationError("--window-size",
+                                              "\"" + text + "\" is not WxH (180 to 8192 each)");
+           },
+           "the window's size WxH when it opens, which the scene fits itself to (default 540x960)")
+        ->type_name("WxH");
     app.add_option("--screenshot", screenshot,
                    "draw frame --frames in a hidden window, write it as a PNG FILE and stop")
         ->type_name("FILE");
@@ -176,6 +208,9 @@ int main(int argc, char** argv) {
         }
     }
 
+    // A set --gold replaces the allowance.
+    if (goldOption->count() == 0) o.dailyAllowance = dailyGold;
+
     std::optional<fp::SaveReport> saves;
     if (printSaves) saves.emplace(std::cout);
 
@@ -197,6 +232,8 @@ int main(int argc, char** argv) {
         if (code == fp::ScenarioRunner::kPassed && !screenshot.empty() && fp::World::Current()) {
             fp::WindowRunOptions w;
             w.screenshot = screenshot;
+            w.width = windowWidth;
+            w.height = windowHeight;
             if (fp::RunWindow(*fp::World::Current(), w, {}) != 0) return 1;
         }
 #endif
@@ -210,6 +247,8 @@ int main(int argc, char** argv) {
     const bool window = false;
     if (!headless) std::printf("frogpet: no window front end in this build; running headless\n");
 #endif
+    // A window plays with the daily allowance unless --gold replaces it.
+    if (window && goldOption->count() == 0 && !o.dailyAllowance) o.dailyAllowance = kWindowAllowance;
     fp::GameRun run(o);
     if (!run.Start()) return 3;
     std::printf("frogpet: player file: %s\n", run.PlayerFile().string().c_str());
@@ -217,8 +256,11 @@ int main(int argc, char** argv) {
     if (window) {
         fp::WindowRunOptions w;
         w.screenshot = screenshot;
+        w.width = windowWidth;
+        w.height = windowHeight;
         w.frames = static_cast<int>(frames);
         w.step = static_cast<float>(run.StepSeconds());
+        w.keysHint = fp::kWindowKeysHint;
         fp::WindowHooks hooks;
         // A screenshot steps the run at its fixed step; play follows the real clock.
         if (screenshot.empty()) {
@@ -227,11 +269,11 @@ int main(int argc, char** argv) {
             hooks.stepFrame = [&run] { run.Step(); };
         }
         hooks.shouldClose = [&run] { return run.CloseRequested(); };
-        // Esc asks the game's own quit question; F1 or ` opens the console;
-        // G and I stand in for the host reporting coins (earned, for insects).
-        hooks.onQuitRequest = [&run] {
-            if (auto* home = run.GetWorld().FindComponent<fp::HomePanelController>()) home->ExitClick();
-        };
+        // Esc (or the back key) answers the panel on top, else asks the game's
+        // own quit question; F1 or ` opens the console; G and I stand in for
+        // the host reporting coins (earned, for insects).
+        fp::BackKey back;
+        hooks.onQuitRequest = [&run, &back] { back.Press(run.GetWorld()); };
         hooks.onConsole = [&run] {
             if (auto* console = run.GetWorld().FindComponent<fp::DebugConsole>()) console->Toggle();
         };

@@ -24,7 +24,7 @@
 #include "host/AppProxyManager.hpp"
 #include "host/HostCommand.hpp"
 #include "host/Mediator.hpp"
-#include "host/MessageMailbox.hpp"
+#include "host/MessageCatalogue.hpp"
 
 namespace {
 
@@ -206,12 +206,13 @@ void CheckWhatTheBridgeDid(Harness& h, const Reading& reading, const std::vector
     }
     if ((cmd == "GetGold" || cmd == "GetLastGold") && value) {
         FUZZ_CHECK(h.home.messages.size() == 1);
-        FUZZ_CHECK(h.home.messages[0].name == (cmd == "GetGold" ? "RefreshGold" : "RefreshMosquito"));
+        FUZZ_CHECK(h.home.messages[0].name ==
+                   (cmd == "GetGold" ? MessageName::RefreshGold : MessageName::RefreshMosquito));
         FUZZ_CHECK(h.home.messages[0].arg0 == value);
         FUZZ_CHECK(h.serials.empty());
     } else if (cmd == "GetDeviceInfo") {
         FUZZ_CHECK(h.home.messages.size() == 1);
-        FUZZ_CHECK(h.home.messages[0].name == "InitGoldAndPet");
+        FUZZ_CHECK(h.home.messages[0].name == MessageName::InitGoldAndPet);
         FUZZ_CHECK(h.bridge.sn == sn.value_or("default"));
         FUZZ_CHECK(h.serials.size() == 1 && h.serials[0] == h.bridge.sn);
     } else {

@@ -21,31 +21,17 @@
 #include "engine/platform/Device.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/render/Screen.hpp"
+#include "game/InsectDraw.hpp"
 #include "game/InsectIdList.hpp"
-#include "game/RandomUtilities.hpp"
+#include "game/LevelRows.hpp"
 #include "game/SoundEffects.hpp"
 #include "game/WeightTable.hpp"
 #include "host/AppProxyManager.hpp"
-#include "host/Mediator.hpp"
-#include "host/MessageMailbox.hpp"
+#include "host/MessageCatalogue.hpp"
 
 namespace fp {
 
 namespace {
-
-// One report makes at most this many draws: an amount large enough to ask
-// for more would flood the pond (and the frame) with insects.
-constexpr int64_t kMaxDrawsPerReport = 1000;
-
-void Send(const char* mailbox, const char* name) {
-    Message msg;
-    msg.name = name;
-    if (Mediator* bus = Mediator::Instance()) bus->Operation(mailbox, msg);
-}
-
-std::optional<LevelModel> LevelRow(int level) {
-    return Query<LevelModel>(DatabaseManager::Instance().ExcelConnection()).Where("id", level).First();
-}
 
 // "0.3" → "30%": the chance as a whole percentage, the product chance × 100
 // in double precision rounded to the nearest, halves away from zero.
@@ -92,7 +78,7 @@ void GameManager::OnUpdate() {
     const double minutes = std::chrono::duration<double, std::ratio<60>>(now - lastDateTime).count();
     if (minutes > kCheckMinutes) {
         lastDateTime = now;
-        Send(MessageMailbox::Pet, "Check");
+        SendToMailbox(MessageMailbox::Pet, MessageName::Check);
     }
 }
 
@@ -111,7 +97,7 @@ int GameManager::AddExpAndMood(int exp, int mood) {
     // while handling "UpdateUI", before the save.
     OwnedPetModel& p = *ownedPetModel;
     const int startLevel = p.level;
-    std::optional<LevelModel> row = LevelRow(p.level);
+    std::optional<LevelModel> row = LevelRows::Find(p.level);
     if (!row) {
         // Without the starting level's row nothing can be measured against:
         // experience stays as it is.
@@ -128,11 +114,11 @@ int GameManager::AddExpAndMood(int exp, int mood) {
             p.exp = 0;
             p.level += 1;
             if (p.level == 5) {
-                Send(MessageMailbox::HomePanel, "UpdateUI");
+                SendToMailbox(MessageMailbox::HomePanel, MessageName::UpdateUI);
                 if (!ownedPetModel) throw std::logic_error("the pet was removed during its level-up");
             }
             gain = t - row->lvup_exp;
-            row = LevelRow(p.level);
+            row = LevelRows::Find(p.level);
             if (!row) {
                 // A level reached without a row of its own holds the pet
                 // there, as the last level does: the surplus is dropped.
@@ -147,14 +133,14 @@ int GameManager::AddExpAndMood(int exp, int mood) {
     if (mood > 0) {
         p.mood = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(p.mood) + mood, 3));
         p.moodDatetime = now;
-        Send(MessageMailbox::HomePanel, "UpdateUI");
+        SendToMailbox(MessageMailbox::HomePanel, MessageName::UpdateUI);
         if (!ownedPetModel) throw std::logic_error("the pet was removed during its mood gain");
     }
     // Below level 5 the mood clock starts afresh with every gain.
     if (startLevel <= 4) p.moodDatetime = now;
     const int level = p.level;
     DatabaseManager::Instance().InsertModel(p, true);
-    Send(MessageMailbox::Pet, "LevelUp");
+    SendToMailbox(MessageMailbox::Pet, MessageName::LevelUp);
     return level;
 }
 
@@ -170,19 +156,10 @@ void GameManager::RefreshMosquito(int gold) {
     const int threshold = static_cast<int>(std::trunc(row->appear_chance * 100.0));
     if (b > threshold) return;
     const auto table = WeightTable::Parse(row->appear_weight);
+    // One draw per ten of coins × refresh_num; fewer than ten make none.
     const int64_t n = static_cast<int64_t>(gold) * row->refresh_num;
-    std::vector<int32_t> ids;
-    if (n >= 10) {
-        const int64_t draws = std::min(n / 10, kMaxDrawsPerReport);
-        for (int64_t i = 0; i < draws; ++i) {
-            int32_t id = 0;
-            if (RandomUtilities::UniformRandom(table, id)) ids.push_back(id);
-        }
-    }
-    Message msg;
-    msg.name = "RefreshInsect";
-    msg.arg0 = InsectIdList::Write(ids);
-    if (Mediator* bus = Mediator::Instance()) bus->Operation(MessageMailbox::HomePanel, msg);
+    const std::vector<int32_t> ids = InsectDraw::Draw(table, n / 10);
+    SendToMailbox(MessageMailbox::HomePanel, MessageName::RefreshInsect, InsectIdList::Write(ids));
 }
 
 Vector3 GameManager::VirualScreenToWorld(Vector2 p) const {

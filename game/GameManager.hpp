@@ -10,7 +10,6 @@
 #pragma once
 
 #include <chrono>
-#include <map>
 #include <optional>
 #include <string>
 
@@ -20,6 +19,7 @@
 #include "engine/core/Ref.hpp"
 #include "engine/core/Singleton.hpp"
 #include "engine/input/ScreenDepth.hpp"
+#include "game/InsectRegistry.hpp"
 
 namespace fp {
 
@@ -32,11 +32,9 @@ public:
 
     std::optional<std::string> sn;               // unset until the host has answered "GetDeviceInfo"
     std::optional<OwnedPetModel> ownedPetModel;  // the serial's pet, none without one
-    // Flying insects by uuid. The links read unset once an insect is gone.
-    // Held as components: the insect type lives in a layer above this one.
-    std::map<std::string, Ref<Component>> controllers;
-    bool inPredation = false;                              // a catch is in progress
-    ScreenDepth screenDepth;                               // how a screen point becomes a world point
+    InsectRegistry controllers;                  // the flying insects by uuid: the one list of them
+    bool inPredation = false;                    // a catch is in progress
+    ScreenDepth screenDepth;                     // how a screen point becomes a world point
     std::chrono::system_clock::time_point lastDateTime{};  // last check, wall clock
 
     void Fields(FieldBinder& f) override;

@@ -6,8 +6,7 @@
 #include "engine/assets/FieldBinder.hpp"
 #include "engine/platform/Log.hpp"
 #include "host/HostCommand.hpp"
-#include "host/Mediator.hpp"
-#include "host/MessageMailbox.hpp"
+#include "host/MessageCatalogue.hpp"
 
 namespace fp {
 
@@ -18,10 +17,6 @@ constexpr const char* kSendFailed = "【veldt】发送数据给安卓失败 err 
 AppProxyManager::SerialSink& Sink() {
     static AppProxyManager::SerialSink sink;
     return sink;
-}
-
-void ToHomePanel(const Message& msg) {
-    if (Mediator* bus = Mediator::Instance()) bus->Operation(MessageMailbox::HomePanel, msg);
 }
 
 }  // namespace
@@ -86,10 +81,9 @@ void AppProxyManager::AppMsg(const std::string& jsonStr) {
     if (name == "GetGold" || name == "GetLastGold") {
         const auto value = values.find("value");
         if (value == values.end()) return;
-        Message msg;
-        msg.name = name == "GetGold" ? "RefreshGold" : "RefreshMosquito";
-        msg.arg0 = value->second;
-        ToHomePanel(msg);
+        SendToMailbox(MessageMailbox::HomePanel,
+                      name == "GetGold" ? MessageName::RefreshGold : MessageName::RefreshMosquito,
+                      value->second);
         return;
     }
     if (name == "GetDeviceInfo") {
@@ -97,9 +91,7 @@ void AppProxyManager::AppMsg(const std::string& jsonStr) {
         Log::Info("GetDeviceInfo sn=|" + sn + "|");
         // A copy: the sink may replace itself while it runs.
         if (const SerialSink sink = Sink()) sink(sn);
-        Message msg;
-        msg.name = "InitGoldAndPet";
-        ToHomePanel(msg);
+        SendToMailbox(MessageMailbox::HomePanel, MessageName::InitGoldAndPet);
     }
 }
 

@@ -14,7 +14,7 @@
 #include "engine/platform/Log.hpp"
 #include "game/GameManager.hpp"
 #include "host/Mediator.hpp"
-#include "host/MessageMailbox.hpp"
+#include "host/MessageCatalogue.hpp"
 
 namespace fp {
 
@@ -122,15 +122,11 @@ void MosquitoController::OnTap() {
         Log::Info("捕食中不能同时捕食两个");
         return;
     }
-    Message msg;
-    msg.name = "Predation";
-    msg.arg0 = std::to_string(id);
-    msg.arg1 = uuid;
-    if (Mediator* bus = Mediator::Instance()) bus->Operation(MessageMailbox::Pet, msg);
+    SendToMailbox(MessageMailbox::Pet, MessageName::Predation, std::to_string(id), uuid);
 }
 
 void MosquitoController::OnColleagueMessage(const Message& msg) {
-    if (msg.name != "Destroy") return;
+    if (msg.name != MessageName::Destroy) return;
     if (msg.arg0 == uuid) Owner().Destroy();
 }
 

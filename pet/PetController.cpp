@@ -21,20 +21,13 @@
 #include "engine/tween/Tweens.hpp"
 #include "game/GameManager.hpp"
 #include "host/Mediator.hpp"
-#include "host/MessageMailbox.hpp"
+#include "host/MessageCatalogue.hpp"
 #include "pet/AlertPresenter.hpp"
 #include "pet/MosquitoController.hpp"
 
 namespace fp {
 
 namespace {
-
-void Send(const char* mailbox, const char* name, std::optional<std::string> arg0 = std::nullopt) {
-    Message msg;
-    msg.name = name;
-    msg.arg0 = std::move(arg0);
-    if (Mediator* bus = Mediator::Instance()) bus->Operation(mailbox, msg);
-}
 
 std::optional<FormModel> FormRow(int form) {
     return Query<FormModel>(DatabaseManager::Instance().ExcelConnection()).Where("id", form).First();
@@ -208,7 +201,7 @@ void PetController::RefreshIdle(bool changeState) {
         pet->status = 1;
         SavePet();
         ChangeState(States::Smoke);
-        Send(MessageMailbox::HomePanel, "UpdateUI");
+        SendToMailbox(MessageMailbox::HomePanel, MessageName::UpdateUI);
     } else if (pet->status == 0) {
         pet->status = 1;
         SavePet();
@@ -219,13 +212,13 @@ void PetController::RefreshIdle(bool changeState) {
 void PetController::OnColleagueMessage(const Message& msg) {
     if (!msg.name) return;
     const std::string& name = *msg.name;
-    if (name == "LevelUp") {
+    if (name == MessageName::LevelUp) {
         OnLevelUp();
-    } else if (name == "Predation") {
+    } else if (name == MessageName::Predation) {
         OnPredation(msg);
-    } else if (name == "Action") {
+    } else if (name == MessageName::Action) {
         OnAction(msg.arg0.value_or(""));
-    } else if (name == "Free") {
+    } else if (name == MessageName::Free) {
         Root().Destroy();
     }
     // "Check" and anything else: nothing to do.
@@ -249,7 +242,7 @@ void PetController::OnLevelUp() {
             Tweens::To(*bar, bar->value, 0.0f, 0.0f);
         }
         lastLevel = pet->level;
-        Send(MessageMailbox::HomePanel, "LevelUp");
+        SendToMailbox(MessageMailbox::HomePanel, MessageName::LevelUp);
         ShowBubble(row->lvup_dialogue);
     }
     RefreshUI(1);
@@ -301,7 +294,8 @@ void PetController::OnPredation(const Message& msg) {
     Log::Info("捕食:{0}", arg0);
     int32_t itemId = -1;
     const auto [end, error] = std::from_chars(arg0.data(), arg0.data() + arg0.size(), itemId);
-    if (error != std::errc() || end != arg0.data() + arg0.size()) itemId = -1;  // nothing will be caught
+    // No item to catch: no catch starts, and the insects keep taking taps.
+    if (error != std::errc() || end != arg0.data() + arg0.size()) return;
     lastItemId = itemId;
     lastUuid = msg.arg1.value_or("");
     ChangeState(States::Form5PreyOn);
@@ -367,12 +361,7 @@ Routine PetController::TongueAnimation() {
     co_await Seconds{kTongueWait};
 
     GameManager* gm = GameManager::Instance();
-    MosquitoController* insect = nullptr;
-    if (gm) {
-        if (auto it = gm->controllers.find(lastUuid); it != gm->controllers.end()) {
-            insect = dynamic_cast<MosquitoController*>(it->second.Get());
-        }
-    }
+    MosquitoController* insect = gm ? gm->controllers.Find<MosquitoController>(lastUuid) : nullptr;
     const auto row = insect ? LevelRow(true) : std::nullopt;
     SceneObject* mouthObject = mouth.Get();
     if (!insect || !row || !mouthObject) {
@@ -430,8 +419,8 @@ Routine PetController::TongueAnimation() {
         co_return;
     }
     const std::string caught = lastUuid;
-    if (gm) gm->controllers.erase(caught);
-    Send(MessageMailbox::Mosquito, "Destroy", caught);
+    if (gm) gm->controllers.Remove(caught);
+    SendToMailbox(MessageMailbox::Mosquito, MessageName::Destroy, caught);
     Invoke("ShowAlert", kAlertDelay, [this] { ShowAlert(); });
 }
 

@@ -11,6 +11,9 @@
 //                the bar from 0, "LevelUp" to "HomePanel", the bubble and
 //                Smoke; otherwise the form's feed state;
 //   "Predation"  arg0 item id, arg1 insect uuid: Form5PreyOn and the tongue;
+//                after its log line "捕食:{0}", an arg0 that is not a
+//                decimal 32-bit integer ends the handling (no catch
+//                starts, inPredation is left as it is);
 //   "Check"      nothing;
 //   "Action"     arg0 "Swim", "Jump", "Craw" or "Win", taken while idle;
 //   "Free"       removes the whole pet.

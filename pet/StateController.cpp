@@ -10,7 +10,7 @@
 #include "engine/platform/Log.hpp"
 #include "engine/render/PictureRenderer.hpp"
 #include "host/Mediator.hpp"
-#include "host/MessageMailbox.hpp"
+#include "host/MessageCatalogue.hpp"
 
 namespace fp {
 
@@ -168,7 +168,8 @@ void StateController::ChangeState(States state) {
     } else {
         Log::Info("找不到动画状态{0}", static_cast<int32_t>(state));
     }
-    SendUI(state == _defaultState || IsFeed(state) ? "ShowUI" : "HiddenUI");
+    SendToMailbox(MessageMailbox::HomePanel,
+                  state == _defaultState || IsFeed(state) ? MessageName::ShowUI : MessageName::HiddenUI);
 }
 
 void StateController::AnimationCompletion() {
@@ -182,13 +183,7 @@ void StateController::AnimationCompletion() {
         return;
     }
     ChangeState(_defaultState);
-    SendUI("ShowUI");
-}
-
-void StateController::SendUI(const char* name) {
-    Message msg;
-    msg.name = name;
-    if (Mediator* bus = Mediator::Instance()) bus->Operation(MessageMailbox::HomePanel, msg);
+    SendToMailbox(MessageMailbox::HomePanel, MessageName::ShowUI);
 }
 
 void StateController::PlayMusic(const std::string& name) {

@@ -71,7 +71,6 @@ protected:
 
 private:
     SceneObject& Root() const;
-    void SendUI(const char* name);
     void StartLoopSound(const char* path);
     void StopSound();
     void Mirror(bool mirrored);

@@ -2,21 +2,14 @@
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/platform/Log.hpp"
-#include "host/Mediator.hpp"
-#include "host/Message.hpp"
-#include "host/MessageMailbox.hpp"
+#include "host/MessageCatalogue.hpp"
 
 namespace fp {
 
 void BillboardController::OnTap() {
     if (Owner().IsDestroying()) return;
-    if (Mediator* bus = Mediator::Instance()) {
-        Message msg;
-        msg.name = "Retrieve";
-        bus->Operation(MessageMailbox::HomePanel, msg);
-    } else {
+    if (!SendToMailbox(MessageMailbox::HomePanel, MessageName::Retrieve))
         Log::Debug("notice board tapped with no bus: nobody hears Retrieve");
-    }
     Owner().Destroy();
 }
 

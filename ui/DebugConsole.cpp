@@ -158,7 +158,7 @@ std::string DebugConsole::DescribeState() {
             cage += fmt::format("{}{}×{}", cage.empty() ? "" : ", ", row.itemId, row.num);
         }
         text += "cage: " + (cage.empty() ? std::string("(empty)") : cage) + "\n";
-        text += fmt::format("insects flying: {}  catching: {}\n", gm ? gm->controllers.size() : 0,
+        text += fmt::format("insects flying: {}  catching: {}\n", gm ? gm->controllers.Count() : 0,
                             gm && gm->inPredation ? "yes" : "no");
     } catch (const std::exception& failure) {
         text += fmt::format("data: {}\n", failure.what());

@@ -6,9 +6,6 @@
 #include <charconv>
 #include <cstdint>
 #include <exception>
-#include <limits>
-#include <map>
-#include <stdexcept>
 #include <utility>
 
 #include "data/DatabaseManager.hpp"
@@ -16,7 +13,6 @@
 #include "data/ItemModel.hpp"
 #include "data/LevelModel.hpp"
 #include "data/OwnedGoldModel.hpp"
-#include "data/OwnedItemModel.hpp"
 #include "data/OwnedPetModel.hpp"
 #include "data/Query.hpp"
 #include "data/RefreshModel.hpp"
@@ -33,12 +29,14 @@
 #include "engine/ui/Label.hpp"
 #include "engine/ui/LayoutRect.hpp"
 #include "game/GameManager.hpp"
+#include "game/InsectDraw.hpp"
 #include "game/InsectIdList.hpp"
-#include "game/RandomUtilities.hpp"
+#include "game/LevelRows.hpp"
+#include "game/StartUpRules.hpp"
 #include "game/WeightTable.hpp"
 #include "host/AppProxyManager.hpp"
 #include "host/Mediator.hpp"
-#include "host/MessageMailbox.hpp"
+#include "host/MessageCatalogue.hpp"
 #include "pet/AlertPresenter.hpp"
 #include "pet/MosquitoController.hpp"
 #include "ui/AlertPanelController.hpp"
@@ -50,9 +48,6 @@
 namespace fp {
 
 namespace {
-
-// One coin report makes at most this many draws, as the game manager's.
-constexpr int kMaxDraws = 1000;
 
 std::optional<int> ParseInt32(const std::optional<std::string>& text) {
     if (!text || text->empty()) return std::nullopt;
@@ -67,19 +62,8 @@ void PlayClick() {
     if (MusicManager* music = MusicManager::Instance()) music->PlayMusic("itemclick");
 }
 
-void Send(const char* mailbox, const char* name, std::optional<std::string> arg0 = std::nullopt) {
-    Message msg;
-    msg.name = name;
-    msg.arg0 = std::move(arg0);
-    if (Mediator* bus = Mediator::Instance()) bus->Operation(mailbox, msg);
-}
-
 void SendToHost(const char* cmd) {
     if (AppProxyManager* bridge = AppProxyManager::Instance()) bridge->SendMsgToApp({{"cmd", cmd}});
-}
-
-std::optional<LevelModel> LevelRow(int level) {
-    return Query<LevelModel>(DatabaseManager::Instance().ExcelConnection()).Where("id", level).First();
 }
 
 // A fresh random UUID, 36 lower-case characters with hyphens.
@@ -154,38 +138,33 @@ void HomePanelController::OnDestroy() {
 void HomePanelController::OnColleagueMessage(const Message& msg) {
     if (!msg.name) return;
     const std::string& name = *msg.name;
-    if (name == "InitGoldAndPet") {
+    if (name == MessageName::InitGoldAndPet) {
         InitGoldAndPet();
-    } else if (name == "RefreshGold") {
+    } else if (name == MessageName::RefreshGold) {
         if (const auto amount = ParseInt32(msg.arg0)) RefreshGold(*amount);
-    } else if (name == "LevelUp") {
+    } else if (name == MessageName::LevelUp) {
         if (GameManager* gm = GameManager::Instance(); gm && gm->ownedPetModel)
             UpdateFeedLabel(gm->ownedPetModel->level);
-    } else if (name == "UpdateUI") {
+    } else if (name == MessageName::UpdateUI) {
         updateMoodView();
-    } else if (name == "HiddenUI") {
+    } else if (name == MessageName::HiddenUI) {
         ShowButtons(false);
-    } else if (name == "ShowUI") {
+    } else if (name == MessageName::ShowUI) {
         ShowButtons(true);
-    } else if (name == "Retrieve") {
+    } else if (name == MessageName::Retrieve) {
         AdoptClick();
-    } else if (name == "RefreshMosquito") {
+    } else if (name == MessageName::RefreshMosquito) {
         if (const auto amount = ParseInt32(msg.arg0)) {
             if (GameManager* gm = GameManager::Instance()) gm->RefreshMosquito(*amount);
         }
-    } else if (name == "RefreshInsect") {
+    } else if (name == MessageName::RefreshInsect) {
         if (msg.arg0) RefreshInsect(*msg.arg0);
     }
 }
 
 void HomePanelController::RefreshGold(int amount) {
     GameManager* gm = GameManager::Instance();
-    if (!gm || !gm->sn || !loaded_) {
-        // Before the serial there is no record to credit: kept for the
-        // first start-up, so that the coins reach the user's own record.
-        heldCoins_.push_back(amount);
-        return;
-    }
+    if (heldCoins_.HoldUnlessUserKnown(gm && gm->sn && loaded_, amount)) return;
     GainGold(amount);
     Log::Info("EnableGesture");
     if (DebugConsole* console = GetWorld().FindComponent<DebugConsole>()) console->EnableGesture();
@@ -230,28 +209,24 @@ void HomePanelController::LoadUser(GameManager& game) {
     std::optional<OwnedPetModel> pet = db.QueryModel<OwnedPetModel>();
     if (pet) {
         const DateTime now = DateTimeUtilities::Now();
-        if (pet->level >= 5) {
-            // A clock set back gives no days, never a gain.
-            const int64_t days = std::max<int64_t>(0, now.CalendarDaysSince(pet->moodDatetime));
-            const int64_t mood = static_cast<int64_t>(pet->mood) - days;
-            pet->mood = static_cast<int>(std::max<int64_t>(mood, 0));
-            if (mood < 0) db.InsertModel(*pet, true);
-        }
-        const double minutes = now.MinutesSince(pet->feedDatetime);
-        if (minutes <= kAwayMinutes) {
-            LoadPet();
-        } else if (minutes > kLostMinutes) {
-            const int petId = pet->id.value_or(0);
-            db.RunInTransaction([&] {
-                Delete<OwnedPetModel>(db.DataConnection(), petId);
-                Query<OwnedItemModel>(db.DataConnection()).Where("sn", sn).Delete();
-            });
-            pet.reset();
-        } else {
-            pet->status = 2;
-            db.InsertModel(*pet, true);
-            Log::Info("告示牌");
-            billboard_ = Templates::Instantiate(GetWorld(), "Scene/Billboard");
+        const StartUpRules::LoweredMood lowered =
+            StartUpRules::MoodAtStartUp(pet->level, pet->mood, pet->moodDatetime, now);
+        pet->mood = lowered.mood;
+        if (lowered.saveNow) db.InsertModel(*pet, true);
+        switch (StartUpRules::WhereaboutsAfter(now.MinutesSince(pet->feedDatetime))) {
+            case StartUpRules::Whereabouts::Home:
+                LoadPet();
+                break;
+            case StartUpRules::Whereabouts::Lost:
+                StartUpRules::DeleteLostPet(db, pet->id.value_or(0), sn);
+                pet.reset();
+                break;
+            case StartUpRules::Whereabouts::Away:
+                pet->status = 2;
+                db.InsertModel(*pet, true);
+                Log::Info("告示牌");
+                billboard_ = Templates::Instantiate(GetWorld(), "Scene/Billboard");
+                break;
         }
     }
     if (!pet) Log::Info("没有宠物");
@@ -280,8 +255,7 @@ void HomePanelController::LoadUser(GameManager& game) {
     }
 
     // Coins the host reported before it told the serial, in their order.
-    const std::vector<int> held = std::exchange(heldCoins_, {});
-    for (int amount : held) RefreshGold(amount);
+    for (int amount : heldCoins_.Release()) RefreshGold(amount);
 }
 
 void HomePanelController::ClearPreviousLoad() {
@@ -291,16 +265,12 @@ void HomePanelController::ClearPreviousLoad() {
     billboard_.Reset();
     GameManager* gm = GameManager::Instance();
     if (gm) {
-        for (auto& [uuid, insect] : gm->controllers) {
-            if (Component* c = insect.Get()) RemoveNow(RootOf(c->Owner()), MessageMailbox::Mosquito);
-        }
-        gm->controllers.clear();
+        gm->controllers.Each([](const std::string&, Component& insect) {
+            RemoveNow(RootOf(insect.Owner()), MessageMailbox::Mosquito);
+        });
+        gm->controllers.Clear();
         gm->inPredation = false;
     }
-    for (const Ref<SceneObject>& insect : insects_) {
-        if (SceneObject* o = insect.Get()) RemoveNow(*o, MessageMailbox::Mosquito);
-    }
-    insects_.clear();
     // Feeding and the cage as the scene shows them: the start-up hides them
     // again only when this user has no pet at home. The previous user's
     // screen may have hidden them (no pet, a pet away, or an animation that
@@ -336,9 +306,7 @@ void HomePanelController::GainGold(int value) {
     DatabaseManager& db = DatabaseManager::Instance();
     OwnedGoldModel gold = db.QueryModel<OwnedGoldModel>().value_or(OwnedGoldModel{});
     if (gold.id) {
-        const int64_t sum = static_cast<int64_t>(gold.num) + value;
-        gold.num = static_cast<int>(
-            std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        gold.num = StartUpRules::AddCoins(gold.num, value);
     } else {
         GameManager* gm = GameManager::Instance();
         gold.sn = gm ? gm->sn.value_or("") : "";
@@ -366,7 +334,7 @@ void HomePanelController::ShowCoins(int coins) {
 void HomePanelController::UpdateFeedLabel(int level) {
     Button* button = feedButton.Get();
     Label* label = button ? Label::FindFirst(button->Owner()) : nullptr;
-    const std::optional<LevelModel> row = LevelRow(level);
+    const std::optional<LevelModel> row = LevelRows::Find(level);
     if (label && row) label->text = std::to_string(row->feed_gold);
 }
 
@@ -393,7 +361,7 @@ void HomePanelController::FeedClick() {
     const int coins = gold ? gold->num : 0;
     GameManager* gm = GameManager::Instance();
     if (!gm || !gm->ownedPetModel) return;
-    const std::optional<LevelModel> row = LevelRow(gm->ownedPetModel->level);
+    const std::optional<LevelModel> row = LevelRows::Find(gm->ownedPetModel->level);
     if (!row) return;
     if (coins < row->feed_gold) {
         UIUtilities::ShowHubWithPath("UI/GoldPanel", std::string(kNoCoins), std::nullopt, nullptr);
@@ -431,6 +399,7 @@ void HomePanelController::AdoptClick() {
     if (!gm) return;
     if (gm->ownedPetModel) {
         if (gm->ownedPetModel->status == 2) {
+            // A fetch-back that did not come from the board's tap leaves no board behind.
             if (SceneObject* board = billboard_.Get(); board && !board->IsDestroying()) board->Destroy();
             billboard_.Reset();
             LoadPet();
@@ -465,7 +434,7 @@ void HomePanelController::FreeClick() {
     }
     if (LayoutRect* hearts = moodView.Get()) hearts->Owner().SetActive(false);
     ShowButtons(false);
-    Send(MessageMailbox::Pet, "Free");
+    SendToMailbox(MessageMailbox::Pet, MessageName::Free);
     pet_.Reset();
     GameManager* gm = GameManager::Instance();
     if (!gm || !gm->ownedPetModel) return;
@@ -480,7 +449,7 @@ void HomePanelController::ExitClick() {
     Ref<HomePanelController> self(*this);
     UIUtilities::ShowAlertWithPath("UI/QuitPanel", std::string(), [self](bool confirmed) {
         if (!confirmed) return;
-        Send(MessageMailbox::Pet, "Free");
+        SendToMailbox(MessageMailbox::Pet, MessageName::Free);
         Log::Info("退出游戏");
         if (HomePanelController* panel = self.Get()) {
             panel->Invoke("SendQuit", kQuitDelay, [self] {
@@ -519,16 +488,16 @@ void HomePanelController::UpdateMusic() {
 }
 
 void HomePanelController::SwimClick() {
-    Send(MessageMailbox::Pet, "Action", "Swim");
+    SendToMailbox(MessageMailbox::Pet, MessageName::Action, "Swim");
 }
 void HomePanelController::JumpClick() {
-    Send(MessageMailbox::Pet, "Action", "Jump");
+    SendToMailbox(MessageMailbox::Pet, MessageName::Action, "Jump");
 }
 void HomePanelController::CrawClick() {
-    Send(MessageMailbox::Pet, "Action", "Craw");
+    SendToMailbox(MessageMailbox::Pet, MessageName::Action, "Craw");
 }
 void HomePanelController::WinClick() {
-    Send(MessageMailbox::Pet, "Action", "Win");
+    SendToMailbox(MessageMailbox::Pet, MessageName::Action, "Win");
 }
 
 void HomePanelController::DeviceInfo() {
@@ -550,13 +519,8 @@ void HomePanelController::RefreshMosquito() {
         Log::Error("appear_weight of level {0} is not a weight table: {1}", pet->level, row->appear_weight);
         return;
     }
-    std::vector<int32_t> ids;
-    const int draws = std::min(row->refresh_num, kMaxDraws);
-    for (int i = 0; i < draws; ++i) {
-        int32_t id = 0;
-        if (RandomUtilities::UniformRandom(*table, id)) ids.push_back(id);
-    }
-    Send(MessageMailbox::HomePanel, "RefreshInsect", InsectIdList::Write(ids));
+    const std::vector<int32_t> ids = InsectDraw::Draw(*table, row->refresh_num);
+    SendToMailbox(MessageMailbox::HomePanel, MessageName::RefreshInsect, InsectIdList::Write(ids));
 }
 
 void HomePanelController::RefreshInsect(const std::string& text) {
@@ -564,19 +528,17 @@ void HomePanelController::RefreshInsect(const std::string& text) {
     if (!gm || !gm->ownedPetModel || gm->ownedPetModel->level < 5) return;
     const auto ids = InsectIdList::Parse(text);
     if (!ids) return;
-    std::erase_if(insects_, [](const Ref<SceneObject>& r) { return !r.Get(); });
     for (int32_t id : *ids) {
         const auto item =
             Query<ItemModel>(DatabaseManager::Instance().ExcelConnection()).Where("id", id).First();
         if (!item) continue;
         SceneObject* insect = Templates::Instantiate(GetWorld(), "Mosquito/" + item->icon);
         if (!insect) continue;
-        insects_.emplace_back(insect);
         if (auto* controller = insect->GetComponent<MosquitoController>()) {
             const std::string uuid = NewUuid();
             controller->id = id;
             controller->uuid = uuid;
-            gm->controllers[uuid] = Ref<Component>(controller);
+            gm->controllers.Add(uuid, *controller);
         }
     }
 }

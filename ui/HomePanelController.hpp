@@ -4,24 +4,36 @@
 // pet at home, away or lost), the coin balance the host's reports fill and
 // feeding spends, and the arrival of insects.
 //
-// Start-up ("InitGoldAndPet", once the host has told the serial):
+// Start-up ("InitGoldAndPet", once the host has told the serial), by the
+// rules of game/StartUpRules:
 //   minutes since the last feeding t ≤ 4200: the pet is created at home;
 //   4200 < t ≤ 14280: status 2, the notice board "Scene/Billboard" instead;
 //   t > 14280: the pet record and the serial's cage rows are deleted.
-// A frog's mood drops by the calendar days since its last mood care; it is
-// saved at once only when it would fall below 0 (as 0), else with the next
-// save of the record. A second "InitGoldAndPet" (another serial) first
-// removes what the previous one put into the scene: the pet, the notice
-// board, the flying insects, an open catch question and an open cage with
-// its feed question; the feed and cage buttons show again. A start-up that
-// fails (the player file locked, unwritable, full) leaves no pet at all: none
-// in memory or in the scene, the adopt, feed and cage buttons and the hearts
-// hidden, and an error line with the cause.
+// A frog's mood drops by the calendar days since its last mood care (a
+// clock set back gives no days: never a gain). The drop is saved at once
+// only when it would fall below 0 (as 0), and with status 2 for a pet
+// found away; otherwise it is not stored at all: the record is read again
+// at the end of the start-up, so a pet at home keeps its stored mood. A
+// second "InitGoldAndPet" (another serial) first removes what the previous
+// one put into the scene: the pet, the notice board, the flying insects,
+// an open catch question and an open cage with its feed question; the
+// feed and cage buttons show again.
+// A start-up that fails (the player file locked, unwritable, full) leaves
+// no pet at all: none in memory or in the scene, the adopt, feed and cage
+// buttons and the hearts hidden, and an error line with the cause.
 //
 // Coins: "RefreshGold" adds its amount to the balance (held until the
 // serial is known when it comes earlier), saturating at the 32-bit limits;
 // "RefreshMosquito" only decides insects. A feeding saves the coins and
 // the pet in one transaction.
+//
+// Fetching back (AdoptClick with a pet away) also takes away the notice
+// board this panel placed: the board removes itself when tapped, but a
+// fetch-back that comes another way (a control bound to AdoptClick, a
+// "Retrieve" from elsewhere) would leave it standing beside the pet.
+//
+// RefreshMosquito() makes refresh_num draws, at most 1000 (InsectDraw): a
+// weight row asking for millions of draws would stall the frame.
 //
 // While it exists it is the pet's presenter of its catch question
 // ("UI/PredationPanel" through UIUtilities::ShowAlertWithPath).
@@ -31,7 +43,9 @@
 //
 // Log lines: "HomePanelController Start", "InitGoldAndPet sn = |{0}|",
 // "告示牌", "没有宠物", "after LoadPet", "EnableGesture" (with each
-// credited "RefreshGold"), "退出游戏".
+// credited "RefreshGold"), "退出游戏"; at error level "喂食失败: {0}" (a
+// feeding that could not be saved: nothing is spent) and "appear_weight of
+// level {0} is not a weight table: {1}" (RefreshMosquito() draws nothing).
 #pragma once
 
 #include <optional>
@@ -40,6 +54,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
+#include "game/StartUpRules.hpp"
 #include "host/ColleagueReceiver.hpp"
 
 namespace fp {
@@ -52,8 +67,6 @@ class LayoutRect;
 
 class HomePanelController final : public Component, public ColleagueReceiver {
 public:
-    static constexpr double kAwayMinutes = 4200;    // 70 hours: longer and the pet has left
-    static constexpr double kLostMinutes = 14280;   // 238 hours: longer and it is gone for good
     static constexpr float kMutedDb = -80;          // "MainVolume" with the sound off
     static constexpr float kCoinFitMargin = 0.95f;  // a shrunk counter keeps this share of its width
     static constexpr float kQuitDelay = 0.3f;       // seconds from the confirmed exit to "appWindow"
@@ -115,14 +128,13 @@ private:
     static void SetShown(Button* button, bool shown);
 
     bool registered_ = false;
-    bool presenterInstalled_ = false;        // the pet's question presenter is ours
-    bool loaded_ = false;                    // an InitGoldAndPet has run
-    std::vector<int> heldCoins_;             // "RefreshGold" amounts that came before the serial
-    std::optional<float> coinFontSize_;      // the counter's own font size (interface units)
-    Ref<SceneObject> pet_;                   // the pet root this panel had created
-    Ref<SceneObject> billboard_;             // the notice board this panel placed
-    Ref<SceneObject> welcome_;               // the welcome hub this panel presented
-    std::vector<Ref<SceneObject>> insects_;  // insect roots this panel created
+    bool presenterInstalled_ = false;    // the pet's question presenter is ours
+    bool loaded_ = false;                // an InitGoldAndPet has run
+    StartUpRules::HeldCoins heldCoins_;  // "RefreshGold" amounts that came before the user
+    std::optional<float> coinFontSize_;  // the counter's own font size (interface units)
+    Ref<SceneObject> pet_;               // the pet root this panel had created
+    Ref<SceneObject> billboard_;         // the notice board this panel placed
+    Ref<SceneObject> welcome_;           // the welcome hub this panel presented
 };
 
 }  // namespace fp

@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/ui/TapActions.hpp"
+#include "host/MessageCatalogue.hpp"
 #include "ui/AlertPanelController.hpp"
 #include "ui/CageItemController.hpp"
 #include "ui/CagePanelController.hpp"
@@ -42,7 +43,8 @@ void RegisterUiComponents() {
     TapActions::Add<Home>("WinClick", &Home::WinClick);
     TapActions::Add<Home>("FreeClick", &Home::FreeClick);
     TapActions::Add<Home>("DeviceInfo", &Home::DeviceInfo);
-    TapActions::Add<Home>("RefreshMosquito", static_cast<void (Home::*)()>(&Home::RefreshMosquito));
+    TapActions::Add<Home>(SameSpelling::RefreshMosquitoTap,
+                          static_cast<void (Home::*)()>(&Home::RefreshMosquito));
     TapActions::Add<DebugConsole>("Close", &DebugConsole::Close);
     TapActions::Add<DebugConsole>("Toggle", &DebugConsole::Toggle);
 }

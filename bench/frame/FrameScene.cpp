@@ -12,7 +12,7 @@
 #include "engine/core/World.hpp"
 #include "game/GameManager.hpp"
 #include "host/Mediator.hpp"
-#include "host/MessageMailbox.hpp"
+#include "host/MessageCatalogue.hpp"
 #include "pet/PetController.hpp"
 
 namespace fp::bench {
@@ -66,10 +66,7 @@ bool FrameScene::BringInsects(int n) {
     std::string ids = "[";
     for (int i = 0; i < n; ++i) ids += i ? ",1" : "1";
     ids += "]";
-    Message m;
-    m.name = "RefreshInsect";
-    m.arg0 = ids;
-    bus->Operation(MessageMailbox::HomePanel, m);
+    SendToMailbox(MessageMailbox::HomePanel, MessageName::RefreshInsect, ids);
     run_->StepFrames(2);
     return InsectsFlying() == before + static_cast<size_t>(n);
 }

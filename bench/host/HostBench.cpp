@@ -8,7 +8,7 @@
 #include "host/AppProxyManager.hpp"
 #include "host/HostCommand.hpp"
 #include "host/Mediator.hpp"
-#include "host/MessageMailbox.hpp"
+#include "host/MessageCatalogue.hpp"
 
 namespace fp {
 namespace {
@@ -27,7 +27,7 @@ void BM_OperationToInsects(benchmark::State& state) {
         bus.RegisterMaibox(MessageMailbox::Mosquito, &world.CreateObject("Insect").AddComponent<Counter>());
     }
     Message msg;
-    msg.name = "Destroy";
+    msg.name = MessageName::Destroy;
     msg.arg0 = "6f1c2d3e-0000-4000-8000-000000000000";
     for (auto _ : state) bus.Operation(MessageMailbox::Mosquito, msg);
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -212,7 +212,7 @@ protected:
         GameManager* gm = GameManager::Instance();
         if (!gm) return;
         for (MosquitoController* insect : Owner().GetWorld().FindComponents<MosquitoController>())
-            gm->controllers[insect->uuid] = Ref<Component>(insect);
+            gm->controllers.Add(insect->uuid, *insect);
     }
 
 private:

@@ -4,7 +4,7 @@
 
 #include "data/DateTimeUtilities.hpp"
 #include "host/AppProxyManager.hpp"
-#include "tests/game/GameFixture.hpp"
+#include "tests/game/RulesFixture.hpp"
 #include "tests/support/LogCapture.hpp"
 
 namespace fp {
@@ -12,7 +12,7 @@ namespace {
 
 using Messages = std::vector<std::string>;
 
-class GameManagerTest : public test::GameFixture {};
+class GameManagerTest : public test::RulesFixture {};
 
 struct GainCase {
     const char* name;
@@ -22,12 +22,12 @@ struct GainCase {
     Messages wantMessages;  // in order, "<mailbox>:<name>"
 };
 
-class Gain : public test::GameFixture, public testing::WithParamInterface<GainCase> {};
+class Gain : public test::RulesFixture, public testing::WithParamInterface<GainCase> {};
 
 TEST_P(Gain, AppliesTheGainSavesAndTellsThePet) {
     const GainCase& c = GetParam();
     GameManager& gm = StartGame();
-    AdoptPet(gm, c.level, c.exp, c.mood, c.totalExp);
+    AdoptPet(c.level, c.exp, c.mood, 1, c.totalExp);
     EXPECT_EQ(gm.AddExpAndMood(c.gainExp, c.gainMood), c.wantLevel);
     const OwnedPetModel& p = *gm.ownedPetModel;
     EXPECT_EQ(p.level, c.wantLevel);
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GameManagerTest, MissingLevelRowIsReportedAtErrorLevel) {
     LogCapture log;
     GameManager& gm = StartGame();
-    AdoptPet(gm, 8, 5, 3);
+    AdoptPet(8, 5, 3);
     gm.AddExpAndMood(30, 0);
     const auto lines = log.Lines();
     const auto it = std::find_if(lines.begin(), lines.end(),
@@ -81,7 +81,7 @@ TEST_F(GameManagerTest, MissingLevelRowIsReportedAtErrorLevel) {
 
 TEST_F(GameManagerTest, MoodGainSetsTheMoodDateAndFeedingAFrogDoesNot) {
     GameManager& gm = StartGame();
-    AdoptPet(gm, 6, 0, 1);
+    AdoptPet(6, 0, 1);
     const DateTime before = gm.ownedPetModel->moodDatetime;
     WallClock::Advance(std::chrono::minutes(10));
     gm.AddExpAndMood(5, 0);
@@ -93,7 +93,7 @@ TEST_F(GameManagerTest, MoodGainSetsTheMoodDateAndFeedingAFrogDoesNot) {
 
 TEST_F(GameManagerTest, TadpoleGainRestartsTheMoodClock) {
     GameManager& gm = StartGame();
-    AdoptPet(gm, 2, 0, 3);
+    AdoptPet(2, 0, 3);
     WallClock::Advance(std::chrono::hours(30));
     gm.AddExpAndMood(1, 0);
     EXPECT_EQ(gm.ownedPetModel->moodDatetime, DateTimeUtilities::Now());
@@ -101,10 +101,10 @@ TEST_F(GameManagerTest, TadpoleGainRestartsTheMoodClock) {
 
 TEST_F(GameManagerTest, UpdateUiArrivesBeforeTheSaveWithTheChangedRecordInMemory) {
     GameManager& gm = StartGame();
-    AdoptPet(gm, 4, 39, 3);
+    AdoptPet(4, 39, 3);
     int memoryLevel = 0;
     int storedLevel = 0;
-    logs[1]->hook = [&](const Message& msg) {
+    notes[1]->hook = [&](const Message& msg) {
         if (msg.name != "UpdateUI") return;
         memoryLevel = GameManager::Instance()->ownedPetModel->level;
         storedLevel = StoredPet()->level;
@@ -185,7 +185,7 @@ TEST_F(GameManagerTest, LoadPetCreatesTheFrogFromItsTemplate) {
 
 TEST_F(GameManagerTest, RefreshDataFollowsTheSerial) {
     GameManager& gm = StartGame();
-    AdoptPet(gm, 3, 0, 3);
+    AdoptPet(3, 0, 3);
     gm.sn = "someone else";
     gm.RefreshData();
     EXPECT_FALSE(gm.ownedPetModel.has_value());

@@ -8,7 +8,7 @@
 
 #include "engine/core/Random.hpp"
 #include "game/SoundEffects.hpp"
-#include "tests/game/GameFixture.hpp"
+#include "tests/game/RulesFixture.hpp"
 #include "tests/support/CaseNames.hpp"
 #include "tests/support/LogCapture.hpp"
 
@@ -21,25 +21,25 @@ public:
     void PlayMusic(const std::string& name) override { played.push_back(name); }
 };
 
-class InsectAppearanceTest : public test::GameFixture {
+class InsectAppearanceTest : public test::RulesFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
+        RulesFixture::SetUp();
         SoundEffects::Install(&sounds);
         Random::Seed(20261222);
     }
     void TearDown() override {
         SoundEffects::Uninstall(&sounds);
-        GameFixture::TearDown();
+        RulesFixture::TearDown();
     }
     // A level-`level` pet over one appearance row for level 5.
     GameManager& Start(test::RefreshRow row, int level = 5) {
         WriteGameData(DefaultLevels(), {row});
         GameManager& gm = StartGame();
-        logs[1]->hook = [this](const Message& msg) {
+        notes[1]->hook = [this](const Message& msg) {
             if (msg.name == "RefreshInsect") lists.push_back(msg.arg0.value_or("(absent)"));
         };
-        AdoptPet(gm, level, 0, 3);
+        AdoptPet(level, 0, 3);
         return gm;
     }
     std::vector<int> LastIds() const { return nlohmann::json::parse(lists.back()).get<std::vector<int>>(); }
@@ -148,7 +148,7 @@ TEST_P(Quiet, OnlyTheSoundPlays) {
     const QuietCase& c = GetParam();
     WriteGameData(DefaultLevels(), {{c.rowLevel, 10, 1.0, "[[1,1]]"}});
     GameManager& gm = StartGame();
-    if (c.level > 0) AdoptPet(gm, c.level, 0, 3);
+    if (c.level > 0) AdoptPet(c.level, 0, 3);
     LogCapture log;
     gm.RefreshMosquito(100);
     EXPECT_TRUE(log.Texts().empty());

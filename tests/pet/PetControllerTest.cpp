@@ -107,7 +107,7 @@ TEST_F(PetControllerTest, ReachingTheLastLevelWhileTheBarStillMovesEndsOnAFullBa
 }
 
 TEST_F(PetControllerTest, AScalingBelowATenthIsUsedAsATenth) {
-    EditGameData("update FormModel set scaling = 0.05 where id = 5");
+    ChangeGameData("update FormModel set scaling = 0.05 where id = 5");
     StartGame();
     AdoptPet(5, 0, 3);
     LogCapture log;
@@ -117,7 +117,7 @@ TEST_F(PetControllerTest, AScalingBelowATenthIsUsedAsATenth) {
 }
 
 TEST_F(PetControllerTest, AMissingLevelRowIsLoggedAndLeavesThePetAsItIs) {
-    EditGameData("delete from LevelModel where id = 6");
+    ChangeGameData("delete from LevelModel where id = 6");
     StartGame();
     AdoptPet(6, 0, 3, 0);
     LogCapture log;
@@ -130,7 +130,7 @@ TEST_F(PetControllerTest, AMissingLevelRowIsLoggedAndLeavesThePetAsItIs) {
 }
 
 TEST_F(PetControllerTest, AMissingFormRowIsLoggedAndLeavesThePetAsItIs) {
-    EditGameData("delete from FormModel where id = 5");
+    ChangeGameData("delete from FormModel where id = 5");
     StartGame();
     AdoptPet(5, 0, 3);
     LogCapture log;
@@ -279,7 +279,7 @@ class Actions : public test::PetScene, public testing::WithParamInterface<Action
 
 TEST_P(Actions, TakenWhileIdleByLevelAndForm) {
     const ActionCase& c = GetParam();
-    EditGameData(
+    ChangeGameData(
         "update LevelModel set form = 0 where id = 24; insert into FormModel values (0, '', '', '', 0.5)");
     StartGame();
     AdoptPet(c.level, 0, 3);
@@ -403,13 +403,14 @@ TEST_F(PetControllerTest, ATapOnTheBodyReachesTheController) {
     EXPECT_EQ(states->GetState(), States::Form5SwimStart);
 }
 
-// The mood gate: level, mood, and the share of taps refused.
+// The mood gate: level, mood, and which taps it refuses.
 struct GateCase {
     const char* name;
     int level;
     int mood;
-    int refusedIfBelow;  // a draw below it refuses; 100: always, 0: never, -1: no draw
-    const char* line;    // written on a drawn refusal
+    enum { Never, Always, Drawn } refuses;
+    int drawnBelow;    // Drawn: a draw from 0 to 99 below this refuses
+    const char* line;  // Drawn: written on each refusal
 };
 
 class MoodGate : public test::PetScene, public testing::WithParamInterface<GateCase> {};
@@ -417,23 +418,19 @@ class MoodGate : public test::PetScene, public testing::WithParamInterface<GateC
 TEST_P(MoodGate, RefusesItsShareOfTaps) {
     const GateCase& c = GetParam();
     // Form 0 offers nothing, so an answered tap leaves the pet idle.
-    EditGameData(
+    ChangeGameData(
         "update LevelModel set form = 0 where id in (3, 6); insert into FormModel values (0, '', '', '', "
         "0.5)");
     StartGame();
     AdoptPet(c.level, 0, c.mood);
     LoadPet();
     constexpr int kTaps = 2000;
-    // The taps make one draw each when the gate draws: the same seed tells
-    // how many it must refuse.
-    Random::Seed(1234);
-    int expected = 0;
-    for (int i = 0; i < kTaps; ++i) {
-        if (c.refusedIfBelow < 0) {
-            expected = c.mood <= 0 || (c.level <= 4 && c.mood <= 2) ? kTaps : 0;
-            break;
-        }
-        if (Random::Range(0, 100) < c.refusedIfBelow) ++expected;
+    int expected = c.refuses == GateCase::Always ? kTaps : 0;
+    if (c.refuses == GateCase::Drawn) {
+        // One draw per tap: the same seed tells how many the gate must refuse.
+        Random::Seed(1234);
+        for (int i = 0; i < kTaps; ++i) expected += Random::Range(0, 100) < c.drawnBelow ? 1 : 0;
+        EXPECT_NEAR(expected / static_cast<double>(kTaps), c.drawnBelow / 100.0, 0.04);
     }
     Random::Seed(1234);
     LogCapture log;
@@ -443,19 +440,18 @@ TEST_P(MoodGate, RefusesItsShareOfTaps) {
     if (c.line) {
         EXPECT_EQ(static_cast<int>(log.Count(c.line)), expected);
     }
-    if (c.refusedIfBelow > 0) {
-        EXPECT_NEAR(expected / static_cast<double>(kTaps), c.refusedIfBelow / 100.0, 0.04);
-    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MoodGate,
-                         testing::Values(GateCase{"FrogMood1", 6, 1, 66, "由于心情值不满66%概率不响应互动"},
-                                         GateCase{"FrogMood2", 6, 2, 33, "由于心情值不满33%概率不响应互动"},
-                                         GateCase{"FrogMood3", 6, 3, -1, nullptr},
-                                         GateCase{"FrogMood0", 6, 0, -1, nullptr},
-                                         GateCase{"TadpoleMood2", 3, 2, -1, nullptr},
-                                         GateCase{"TadpoleMood3", 3, 3, -1, nullptr}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, MoodGate,
+    testing::Values(GateCase{"FrogMood1", 6, 1, GateCase::Drawn, 66, "由于心情值不满66%概率不响应互动"},
+                    GateCase{"FrogMood2", 6, 2, GateCase::Drawn, 33, "由于心情值不满33%概率不响应互动"},
+                    GateCase{"FrogMood3", 6, 3, GateCase::Never, 0, nullptr},
+                    GateCase{"FrogMood0", 6, 0, GateCase::Always, 0, nullptr},
+                    GateCase{"TadpoleMood1", 3, 1, GateCase::Always, 0, nullptr},
+                    GateCase{"TadpoleMood2", 3, 2, GateCase::Always, 0, nullptr},
+                    GateCase{"TadpoleMood3", 3, 3, GateCase::Never, 0, nullptr}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 struct CandidateCase {
     const char* name;

@@ -40,6 +40,8 @@
 #include "pet/PetController.hpp"
 #include "pet/Register.hpp"
 #include "pet/StateController.hpp"
+#include "tests/support/GameFixture.hpp"
+#include "tests/support/MessageLog.hpp"
 #include "tests/support/Print.hpp"
 #include "tests/support/TempFolder.hpp"
 #include "tests/support/TestScene.hpp"
@@ -47,36 +49,25 @@
 
 namespace fp::test {
 
-// Notes the names of the messages sent to one mailbox.
-class MailboxLog : public Component, public ColleagueReceiver {
-public:
-    std::vector<std::string> names;
-    void OnColleagueMessage(const Message& msg) override { names.push_back(msg.name.value_or("")); }
-};
-
-class PetScene : public TestScene {
+class PetScene : public GameFixture {
 protected:
     void SetUp() override {
         RegisterEngineComponents();
         RegisterHostComponents();
         RegisterGameComponents();
         RegisterPetComponents();
-        WallClock::Freeze(std::chrono::system_clock::time_point{} + std::chrono::hours(480000));
-        DatabaseManager::Close();
-        Templates::ClearCache();
+        GameFixture::SetUp();
         Clips::ClearCache();
         camera->Owner().transform.localPosition = {1.8075f, 0, -10};
-        const std::filesystem::path built = std::filesystem::path(FROGPET_PACKAGE_DIR) / "assets";
+        UseBuiltGameData();
+        const std::filesystem::path built = builtPackage / "assets";
         const std::filesystem::path assets = package.Path() / "assets";
-        std::filesystem::create_directories(assets);
         for (const char* folder : {"Pet", "Animations", "Mosquito"}) {
             std::filesystem::copy(built / folder, assets / folder, std::filesystem::copy_options::recursive);
         }
-        std::filesystem::copy_file(built / "excel.sqlite", assets / "excel.sqlite");
         for (const char* sound : {"frog1", "frog2", "frog3", "swim", "putong", "eat", "tongue", "levelup"}) {
             package.Write(std::string("assets/Audio/") + sound + ".wav", Wav(0.3));
         }
-        Paths::SetPackageFolder(package.Path());
         Assets::SetRoot(assets);
         AlertPresenter::Install(
             [this](std::string_view path, std::string message, AlertPresenter::Completion c) {
@@ -86,44 +77,15 @@ protected:
     }
     void TearDown() override {
         AlertPresenter::Install(nullptr);
-        DatabaseManager::Close();
-        Assets::ResetRoot();
-        Templates::ClearCache();
+        GameFixture::TearDown();
         Clips::ClearCache();
     }
 
-    // SQL on the package's game data, before the game first opens it.
-    void EditGameData(const std::string& sql) {
-        SQLite::Database db((package.Path() / "assets" / "excel.sqlite").string(), SQLite::OPEN_READWRITE);
-        db.exec(sql);
-    }
-
-    // The bus, the game manager, the home panel's log and a panel root.
+    // The game with a note of what reaches the home panel (`home`).
     GameManager& StartGame() {
-        world.CreateObject("Mediator").AddComponent<Mediator>();
-        gm = &world.CreateObject("GameManager").AddComponent<GameManager>();
-        gm->sn = "u1";
-        home = &world.CreateObject("Home").AddComponent<MailboxLog>();
-        Mediator::Instance()->RegisterMaibox(MessageMailbox::HomePanel, home);
-        return *gm;
-    }
-
-    // A saved pet for "u1", the game manager's current record.
-    OwnedPetModel& AdoptPet(int level, int exp = 0, int mood = 3, int status = 1) {
-        OwnedPetModel pet;
-        pet.sn = "u1";
-        pet.level = level;
-        pet.exp = exp;
-        pet.mood = mood;
-        pet.status = status;
-        pet.feedDatetime = DateTime::Parse("2024-03-05 14:07:09").value();
-        pet.moodDatetime = pet.feedDatetime;
-        DatabaseManager::Instance().InsertModel(pet, true);
-        gm->RefreshData();
-        return *gm->ownedPetModel;
-    }
-    std::optional<OwnedPetModel> StoredPet() {
-        return DatabaseManager::Instance().QueryModel<OwnedPetModel>();
+        GameManager& game = GameFixture::StartGame({MessageMailbox::HomePanel});
+        home = notes.back();
+        return game;
     }
 
     // The pet from its template, through its first frame.
@@ -145,7 +107,7 @@ protected:
         auto* insect = o->GetComponent<MosquitoController>();
         insect->id = itemId;
         insect->uuid = uuid;
-        gm->controllers[uuid] = Ref<Component>(insect);
+        gm->controllers.Add(uuid, *insect);
         return *insect;
     }
 
@@ -169,9 +131,7 @@ protected:
         return out;
     }
 
-    TempFolder package;
-    GameManager* gm = nullptr;
-    MailboxLog* home = nullptr;
+    MessageLog* home = nullptr;
     SceneObject* root = nullptr;
     SceneObject* body = nullptr;
     PetController* pet = nullptr;

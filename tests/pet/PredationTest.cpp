@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,7 +120,7 @@ TEST_F(PredationTest, AnInsectPlacesItselfInItsBandAndDrawsInTheOrderOfItsItem) 
 }
 
 TEST_F(PredationTest, AnInsectWithoutABandStartsAtItsOriginAndSettlesOnTheWorldOrigin) {
-    EditGameData("update ItemModel set fly_height = '[700]', fly_width = '' where id = 2");
+    ChangeGameData("update ItemModel set fly_height = '[700]', fly_width = '' where id = 2");
     StartGame();
     LogCapture log;
     MosquitoController& insect = AddInsect(2, "fly", "f-1");
@@ -229,7 +230,7 @@ TEST_F(PredationTest, AShortShotReachesOutFullLengthCatchesNothingAndEndsInAbout
     while (gm->inPredation && world.GameTime() - tapped < 2) Frame();
     EXPECT_NEAR(world.GameTime() - tapped, 0.68, 2 * kDt + 1e-6);
     EXPECT_TRUE(pet->bezierMesh->hidden);
-    EXPECT_EQ(gm->controllers.count("far"), 1u);
+    EXPECT_TRUE(gm->controllers.Contains("far"));
     EXPECT_NE(world.Find("moth"), nullptr);
     Run(0.3f);
     EXPECT_TRUE(questions.empty());
@@ -264,7 +265,7 @@ TEST_F(PredationTest, AnInsectGoneBeforeTheTongueLeavesEndsTheCatch) {
     StartWithPet(6);
     MosquitoController& insect = StillInsect(1, "mosquito", "m-1", MouthAt() + Vector3{-1, 1, 0});
     insect.OnTap();
-    gm->controllers.erase("m-1");
+    gm->controllers.Remove("m-1");
     LogCapture log;
     Run(0.6f);
     EXPECT_TRUE(log.Contains("结束捕食"));
@@ -282,7 +283,7 @@ TEST_F(PredationTest, ATongueRemovedDuringTheShotIsSkippedAndTheCatchGoesOn) {
     pet->mouth->Destroy();
     Run(0.3f);
     EXPECT_FALSE(pet->bezierMesh);
-    EXPECT_EQ(gm->controllers.count("m-1"), 0u);  // caught all the same
+    EXPECT_FALSE(gm->controllers.Contains("m-1"));  // caught all the same
     EXPECT_EQ(questions.size(), 1u);
 }
 
@@ -310,6 +311,39 @@ TEST_F(PredationTest, ASecondInsectTappedDuringACatchIsRefused) {
     EXPECT_EQ(pet->lastUuid, "m-1");
     EXPECT_EQ(pet->lastItemId, 1);
 }
+
+// An item id that is not decimal names nothing to catch: after its log
+// line the message is dropped, and the insect stays to be tapped again.
+struct NotAnItemCase {
+    const char* name;
+    std::optional<std::string> arg0;
+};
+
+class PredationOfNoItem : public PredationTest, public testing::WithParamInterface<NotAnItemCase> {};
+
+TEST_P(PredationOfNoItem, StartsNoCatch) {
+    StartWithPet(6);
+    MosquitoController& insect = StillInsect(1, "mosquito", "m-1", MouthAt() + Vector3{-1, 1, 0});
+    const std::optional<States> before = states->GetState();
+    LogCapture log;
+    Send("Predation", GetParam().arg0, "m-1");
+    EXPECT_TRUE(log.Contains("捕食:" + GetParam().arg0.value_or("")));
+    EXPECT_FALSE(gm->inPredation);
+    EXPECT_EQ(states->GetState(), before);  // no Form5PreyOn
+    Run(0.8f);
+    EXPECT_TRUE(pet->bezierMesh->hidden);  // no tongue was shot
+    EXPECT_TRUE(questions.empty());
+    EXPECT_TRUE(gm->controllers.Contains("m-1"));
+    EXPECT_FALSE(insect.Owner().IsDestroying());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ids, PredationOfNoItem,
+    testing::Values(NotAnItemCase{"Absent", std::nullopt}, NotAnItemCase{"Empty", ""},
+                    NotAnItemCase{"Letters", "mosquito"}, NotAnItemCase{"TrailingText", "1x"},
+                    NotAnItemCase{"LeadingSpace", " 1"}, NotAnItemCase{"Fraction", "1.5"},
+                    NotAnItemCase{"PastThirtyTwoBits", "4294967297"}),
+    [](const testing::TestParamInfo<NotAnItemCase>& i) { return std::string(i.param.name); });
 
 TEST_F(PredationTest, ACaughtInsectWhoseItemIsGoneEndsTheCatchWithoutAQuestion) {
     StartWithPet(6);
@@ -383,7 +417,7 @@ TEST_P(WholeCatch, FromTheTapToTheSavedRecord) {
     double caughtAt = -1;
     while (!panel && world.GameTime() - tapped < 2) {
         Frame(kDt);
-        if (caughtAt < 0 && !gm->controllers.count("ff-1")) caughtAt = world.GameTime() - tapped;
+        if (caughtAt < 0 && !gm->controllers.Contains("ff-1")) caughtAt = world.GameTime() - tapped;
         panel = world.Find("PredationPanel");
     }
     ASSERT_NE(panel, nullptr);

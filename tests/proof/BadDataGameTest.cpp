@@ -105,7 +105,7 @@ TEST_F(BadDataGame, ItemIconLeadingOutOfTheAssetsIsRefused) {
     EXPECT_EQ(ErrorsHolding("asset path refused"), 1u);
     for (SceneObject* o : run->GetWorld().Objects()) EXPECT_NE(o->name, "evil");
     // The good one still came.
-    EXPECT_EQ(GameManager::Instance()->controllers.size(), 1u);
+    EXPECT_EQ(GameManager::Instance()->controllers.Count(), 1u);
     Play(600);
 }
 

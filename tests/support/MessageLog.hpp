@@ -1,6 +1,6 @@
-// A receiver that notes "<mailbox>:<name>" for every message of the
-// mailbox it is registered on, and runs a hook if set: tests read what
-// was sent where, in order.
+// A receiver that notes every message of the mailbox it is registered on:
+// its name in `names`, "<mailbox>:<name>" in the shared sink if set, and
+// runs a hook if set. Tests read what was sent where, in order.
 #pragma once
 
 #include <functional>
@@ -16,10 +16,12 @@ namespace fp::test {
 class MessageLog : public Component, public ColleagueReceiver {
 public:
     std::string mailbox;
+    std::vector<std::string> names;
     std::vector<std::string>* sink = nullptr;
     std::function<void(const Message&)> hook;
     void OnColleagueMessage(const Message& msg) override {
-        sink->push_back(mailbox + ":" + msg.name.value_or("(none)"));
+        names.push_back(msg.name.value_or(""));
+        if (sink) sink->push_back(mailbox + ":" + msg.name.value_or("(none)"));
         if (hook) hook(msg);
     }
 };

@@ -85,12 +85,10 @@ protected:
         filled.resize(kCells, "");
         return filled;
     }
-
-    GameManager* gm = nullptr;
 };
 
 TEST_F(CagePanelTest, ThreeRowsFillTheFirstThreeOfTwentyCells) {
-    AdoptPet(*gm, 5, 0, 2);
+    AdoptPet(5, 0, 2);
     Cage(2, 3);
     Cage(1, 10);
     Cage(3, 1);
@@ -122,7 +120,7 @@ TEST_F(CagePanelTest, ThreeRowsFillTheFirstThreeOfTwentyCells) {
 }
 
 TEST_F(CagePanelTest, RowsBeyondTheLastCellAreNotShown) {
-    AdoptPet(*gm, 5, 0, 2);
+    AdoptPet(5, 0, 2);
     // Rows put straight into the file: the game's own cage stops at 20.
     for (int i = 0; i < 22; ++i) Cage(1 + i % 2, i + 1);
     OpenCage();
@@ -132,7 +130,7 @@ TEST_F(CagePanelTest, RowsBeyondTheLastCellAreNotShown) {
 }
 
 TEST_F(CagePanelTest, FeedingTheLastOfARowDeletesItAndTheLaterRowsMoveUp) {
-    AdoptPet(*gm, 5, 0, 2);
+    AdoptPet(5, 0, 2);
     Cage(1, 1);
     Cage(2, 4);
     Cage(3, 2);
@@ -152,7 +150,7 @@ TEST_F(CagePanelTest, FeedingTheLastOfARowDeletesItAndTheLaterRowsMoveUp) {
 }
 
 TEST_F(CagePanelTest, FeedingFromAStackOfFourLeavesThreeInPlace) {
-    AdoptPet(*gm, 5, 0, 2);
+    AdoptPet(5, 0, 2);
     Cage(1, 2);
     Cage(3, 4);
     OpenCage();
@@ -167,7 +165,7 @@ TEST_F(CagePanelTest, FeedingFromAStackOfFourLeavesThreeInPlace) {
 }
 
 TEST_F(CagePanelTest, CancellingTheQuestionChangesNothing) {
-    const OwnedPetModel before = AdoptPet(*gm, 5, 7, 2);
+    const OwnedPetModel before = AdoptPet(5, 7, 2);
     Cage(1, 1);
     OpenCage();
     FeedFrom(0, false);
@@ -182,7 +180,7 @@ TEST_F(CagePanelTest, CancellingTheQuestionChangesNothing) {
 }
 
 TEST_F(CagePanelTest, TheQuestionQuotesTheNameAndTheExperience) {
-    AdoptPet(*gm, 5, 0, 2);
+    AdoptPet(5, 0, 2);
     Cage(1, 1);
     OpenCage();
     ASSERT_TRUE(Tap(CellObject(0)));
@@ -194,7 +192,7 @@ TEST_F(CagePanelTest, TheQuestionQuotesTheNameAndTheExperience) {
 }
 
 TEST_F(CagePanelTest, AMissingItemDefinitionEndsTheReloadAtItsCell) {
-    AdoptPet(*gm, 5, 0, 2);
+    AdoptPet(5, 0, 2);
     Cage(1, 1);
     OwnedItemModel second = Cage(2, 2);
     Cage(3, 3);
@@ -215,7 +213,7 @@ TEST_F(CagePanelTest, AMissingItemDefinitionEndsTheReloadAtItsCell) {
 }
 
 TEST_F(CagePanelTest, AMissingCagePictureLeavesTheImageWithoutOneAndStillCounts) {
-    AdoptPet(*gm, 5, 0, 2);
+    AdoptPet(5, 0, 2);
     Cage(7, 2);
     OpenCage();
     const CageItemController& cell = Cell(0);
@@ -248,7 +246,7 @@ class CageFeedFailure : public CagePanelTest, public testing::WithParamInterface
 
 TEST_P(CageFeedFailure, LeavesThePetAndTheCageAsTheyWere) {
     const FailCase& c = GetParam();
-    const OwnedPetModel before = AdoptPet(*gm, 5, 7, 2);
+    const OwnedPetModel before = AdoptPet(5, 7, 2);
     Cage(1, c.num);
     OpenCage();
     DatabaseManager::Instance().DataConnection().exec(fmt::format(

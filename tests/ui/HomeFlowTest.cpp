@@ -112,7 +112,6 @@ protected:
     int Level() { return gm->ownedPetModel ? gm->ownedPetModel->level : 0; }
 
     std::unique_ptr<StandInHost> host;
-    GameManager* gm = nullptr;
 };
 
 TEST_F(HomeFlowTest, ANewUserAdoptsFeedsToLevelFiveAndInsectsArrive) {
@@ -162,7 +161,7 @@ TEST_F(HomeFlowTest, ANewUserAdoptsFeedsToLevelFiveAndInsectsArrive) {
         if (std::find(before.begin(), before.end(), root) == before.end()) ++arrived;
     }
     EXPECT_EQ(arrived, 3);  // 30 coins, one insect per 10 at level 5
-    EXPECT_EQ(gm->controllers.size(), 3u);
+    EXPECT_EQ(gm->controllers.Count(), 3u);
     EXPECT_EQ(DatabaseManager::Instance().QueryModel<OwnedGoldModel>()->num, 30);  // not credited
 
     DatabaseManager::Close();  // closed, as when the game ends

@@ -173,7 +173,8 @@ TEST_P(MoodLowering, LowersAFrogsMoodByCalendarDaysAndSavesOnlyBelowZero) {
 INSTANTIATE_TEST_SUITE_P(Days, MoodLowering,
                          testing::Values(MoodCase{"TwoDaysLeaveTheFile", 6, 3, 2, 3},
                                          MoodCase{"FiveDaysSaveZero", 6, 3, 5, 0},
-                                         MoodCase{"ATadpoleIsNeverLowered", 4, 3, 30, 3}),
+                                         MoodCase{"ATadpoleIsNeverLowered", 4, 3, 30, 3},
+                                         MoodCase{"AClockSetBackNeverRaisesIt", 6, 1, -3, 1}),
                          [](const testing::TestParamInfo<MoodCase>& i) { return std::string(i.param.name); });
 
 TEST_F(HomePanelTest, AnAwayPetIsSavedWithItsLoweredMood) {
@@ -387,6 +388,31 @@ TEST_F(HomePanelTest, FetchingBackALevelSevenPet) {
     EXPECT_TRUE(Shown("MoodView"));  // the pet, home again, said "UpdateUI"
 }
 
+// However the fetch-back comes (the board's tap, or a control bound to the
+// adopt operation), the pet comes home and no notice board is left beside it.
+class FetchBack : public HomePanelTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(FetchBack, LeavesNoNoticeBoardBesideThePet) {
+    OpenHome();
+    SavePet("u1", 7, 2, 5000);
+    Login("u1");
+    ASSERT_EQ(Count("Billboard"), 1);
+    if (GetParam()) {
+        world.FindComponent<HomePanelController>()->AdoptClick();
+    } else {
+        Message retrieve;
+        retrieve.name = "Retrieve";
+        Mediator::Instance()->Operation(MessageMailbox::HomePanel, retrieve);
+    }
+    Frame();
+    EXPECT_EQ(Count("Frog"), 1);
+    EXPECT_EQ(Count("Billboard"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FetchBack, testing::Bool(), [](const testing::TestParamInfo<bool>& i) {
+    return std::string(i.param ? "AdoptClick" : "RetrieveFromElsewhere");
+});
+
 TEST_F(HomePanelTest, FreeingReleasesThePetAndKeepsTheCageAndCoins) {
     OpenHome();
     SaveGold("u1", 40);
@@ -578,10 +604,10 @@ TEST_P(InsectArrival, MakesOneInsectPerKnownIdForAFrog) {
     msg.arg0 = c.ids;
     EXPECT_EQ(NewRoots([&] { Mediator::Instance()->Operation(MessageMailbox::HomePanel, msg); }), c.insects);
     // Each insect is in the registry under a uuid of its own, with its item.
-    ASSERT_EQ(gm->controllers.size(), static_cast<size_t>(c.insects));
+    ASSERT_EQ(gm->controllers.Count(), static_cast<size_t>(c.insects));
     std::vector<int> ids;
-    for (const auto& [uuid, link] : gm->controllers) {
-        auto* insect = dynamic_cast<MosquitoController*>(link.Get());
+    gm->controllers.Each([&](const std::string& uuid, Component& link) {
+        auto* insect = dynamic_cast<MosquitoController*>(&link);
         ASSERT_NE(insect, nullptr);
         EXPECT_EQ(insect->uuid, uuid);
         EXPECT_EQ(uuid.size(), 36u);
@@ -589,7 +615,7 @@ TEST_P(InsectArrival, MakesOneInsectPerKnownIdForAFrog) {
         EXPECT_EQ(uuid[8], '-');
         EXPECT_EQ(uuid[14], '4') << "a random UUID";
         ids.push_back(insect->id);
-    }
+    });
     std::sort(ids.begin(), ids.end());
     if (c.insects == 3) {
         EXPECT_EQ(ids, (std::vector<int>{3, 3, 7}));
@@ -616,6 +642,23 @@ TEST_F(HomePanelTest, RefreshMosquitoDrawsForThePetsLevelWithoutTheChance) {
     ASSERT_EQ(lists.size(), 1u);
     EXPECT_TRUE(lists[0] == "[1]" || lists[0] == "[2]") << lists[0];  // level 5: one draw of [[1,60],[2,40]]
     EXPECT_EQ(Heard(), (Strings{"Audio/appear"}));
+}
+
+TEST_F(HomePanelTest, RefreshMosquitoMakesAtMostAThousandDraws) {
+    // A weight row asking for millions of draws would stall the frame.
+    ChangeGameData(
+        "insert into RefreshModel (pet_lv, refresh_num, appear_chance, appear_weight) "
+        "values (4, 5000000, 1, '[[1,1]]')");
+    OpenHome();
+    SavePet("u1", 4, 2, 60);  // below level 5: the list is drawn, and no insect is made
+    Login("u1");
+    std::vector<std::string> lists;
+    notes[1]->hook = [&](const Message& msg) {
+        if (msg.name == "RefreshInsect") lists.push_back(*msg.arg0);
+    };
+    world.FindComponent<HomePanelController>()->RefreshMosquito();
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(lists[0]), nlohmann::json(std::vector<int>(1000, 1)));
 }
 
 TEST_F(HomePanelTest, ReportedCoinsForInsectsGoToTheAppearanceDraw) {
@@ -669,7 +712,7 @@ TEST_F(HomePanelTest, ASecondUserReplacesTheFirstUsersPetInsectsAndCatch) {
     Login("u2");
     EXPECT_EQ(Count("Frog"), 1);
     EXPECT_EQ(LiveInsects(), 0);
-    EXPECT_TRUE(gm->controllers.empty());
+    EXPECT_EQ(gm->controllers.Count(), 0u);
     EXPECT_FALSE(gm->inPredation);
     EXPECT_EQ(Find("Canvas/PredationPanel"), nullptr);  // going
     EXPECT_FALSE(answered);

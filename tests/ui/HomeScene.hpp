@@ -95,7 +95,6 @@ protected:
     std::vector<std::string> HostCommands() { return host->ReceivedCommands(); }
 
     std::unique_ptr<StandInHost> host;
-    GameManager* gm = nullptr;
 };
 
 }  // namespace fp::test

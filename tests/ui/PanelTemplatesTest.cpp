@@ -128,8 +128,8 @@ protected:
         GameScene::SetUp();
         Assets::SetRoot(builtPackage / "assets");  // the package as built, nothing added
         reports = {};
-        GameManager& gm = StartGame();
-        AdoptPet(gm, 5, 0, 2);
+        StartGame();
+        AdoptPet(5, 0, 2);
         Cage(1, 3);
         Cage(4, 1);
     }

@@ -18,22 +18,22 @@ namespace {
 
 using UIUtilitiesTest = test::PanelScene;
 
-struct RootSpec {
+struct CanvasRoot {
     std::string name;
     int sortingOrder;
 };
 
 struct ParentCase {
     const char* label;
-    std::vector<RootSpec> roots;  // in creation order
-    size_t expected;              // index into roots
+    std::vector<CanvasRoot> roots;  // in creation order
+    size_t expected;                // index into roots
 };
 
 class PanelParentTest : public test::PanelScene, public testing::WithParamInterface<ParentCase> {};
 
 TEST_P(PanelParentTest, PanelGoesUnderTheChosenRoot) {
     std::vector<SceneObject*> roots;
-    for (const RootSpec& r : GetParam().roots) roots.push_back(&MakeCanvas(r.name, r.sortingOrder).Owner());
+    for (const CanvasRoot& r : GetParam().roots) roots.push_back(&MakeCanvas(r.name, r.sortingOrder).Owner());
 
     SceneObject* panel = UIUtilities::PresentPanel("UI/Panel");
 

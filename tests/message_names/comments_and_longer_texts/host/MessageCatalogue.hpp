@@ -1,0 +1,3 @@
+struct MessageName {
+    static constexpr const char* Free = "Free";
+};

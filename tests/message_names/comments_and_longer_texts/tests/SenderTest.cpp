@@ -1,0 +1,3 @@
+void ReleaseTest() {
+    Expect(sent.name == "Free");
+}

@@ -1,0 +1,3 @@
+void Release() {
+    SendToMailbox(MessageMailbox::Pet, "Free");
+}

@@ -82,10 +82,13 @@ def state(store, check):
     try:
         result = {"check": db.execute("pragma integrity_check").fetchone()[0],
                   "userVersion": db.execute("pragma user_version").fetchone()[0]}
+        # The rows of the older installation only: a start with an empty
+        # serial keeps a coin row of its own, which is no part of the hand-over.
+        old = {"OwnedGoldModel": "id in (1, 2)", "OwnedItemModel": "id in (1, 2, 3)", "OwnedPetModel": "id = 1"}
         for who, where in (("serialLess", "sn is null or sn = ''"), ("user", "sn = '%s'" % SERIAL),
                            ("other", "sn = 'other'")):
-            result[who] = sum(db.execute('select count(*) from "%s" where %s' % (t, where)).fetchone()[0]
-                              for t in TABLES)
+            result[who] = sum(db.execute('select count(*) from "%s" where (%s) and %s' % (t, where, old[t]))
+                              .fetchone()[0] for t in TABLES)
         rows = db.execute("select num from OwnedGoldModel where sn = ?", (SERIAL,)).fetchall()
         result["coins"] = [r[0] for r in rows]
         rows = db.execute("select num from OwnedItemModel where sn = ? order by num", (SERIAL,)).fetchall()

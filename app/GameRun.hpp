@@ -1,8 +1,9 @@
 // One run of the game: its World, the engine's services, the link to the
 // host and the process-wide settings the run depends on (folders, random
 // seed, wall clock), owned by one object instead of globals set by main.
-// The front ends (the headless runner, the scenario runner, the window, a
-// later shared-library entry) build one GameRun each, step it and drop it.
+// The front ends (the headless runner, the scenario runner, the window and
+// the host's library entry, embed/) build one GameRun each, step it and
+// drop it.
 //
 //   GameRun::Options o;
 //   o.storage = "/data/user/0/frogpet";   // player files ("data.sqlite", settings)

@@ -17,11 +17,6 @@ namespace fp {
 
 namespace {
 
-bool Set(const char* name) {
-    const char* v = std::getenv(name);
-    return v && *v;
-}
-
 // Points the World's sound at the device for as long as it lives.
 class SoundDevice {
 public:
@@ -40,10 +35,6 @@ private:
 };
 
 }  // namespace
-
-bool CanOpenWindow() {
-    return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("SDL_VIDEODRIVER");
-}
 
 int RunWindow(World& world, const WindowRunOptions& options, const WindowHooks& hooks) {
     const bool screenshot = !options.screenshot.empty();

@@ -45,10 +45,6 @@ struct WindowHooks {
     std::function<void(std::string_view key)> onKey;
 };
 
-// Whether a window can be shown here: a display, or an SDL video driver
-// chosen by the environment.
-bool CanOpenWindow();
-
 // 0 when the run ended as asked (closed, or the screenshot written); 1 when
 // the window could not open or the screenshot not be written (logged).
 int RunWindow(World& world, const WindowRunOptions& options, const WindowHooks& hooks);

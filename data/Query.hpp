@@ -47,13 +47,19 @@ public:
         order_.push_back(mapping_detail::Quote(Checked(column)) + " desc");
         return *this;
     }
+    // Rows read from here on repair values their fields cannot hold and
+    // report them in `faults` instead of throwing (see FieldFault).
+    Query& Repairing(std::vector<FieldFault>* faults) {
+        faults_ = faults;
+        return *this;
+    }
 
     std::optional<T> First() const {
         SQLite::Statement statement(*db_,
                                     "select * from " + Table() + WhereText() + OrderText() + " limit 1");
         Bind(statement);
         if (!statement.executeStep()) return std::nullopt;
-        return typename RecordMapper::template RowReader<T>(statement).Read(statement);
+        return typename RecordMapper::template RowReader<T>(statement).Read(statement, faults_);
     }
 
     std::vector<T> All() const {
@@ -61,7 +67,7 @@ public:
         Bind(statement);
         std::vector<T> rows;
         const typename RecordMapper::template RowReader<T> reader(statement);
-        while (statement.executeStep()) rows.push_back(reader.Read(statement));
+        while (statement.executeStep()) rows.push_back(reader.Read(statement, faults_));
         return rows;
     }
 
@@ -111,6 +117,7 @@ private:
     SQLite::Database* db_;
     std::vector<std::pair<std::string, SqlValue>> filters_;
     std::vector<std::string> order_;
+    std::vector<FieldFault>* faults_ = nullptr;
 };
 
 // Deletes the row with key `id`; returns the rows deleted (0 or 1).

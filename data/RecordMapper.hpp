@@ -12,6 +12,7 @@
 // text that does not parse makes the read throw.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -40,9 +41,31 @@ void BindField(SQLite::Statement& s, int index, float v);
 void BindField(SQLite::Statement& s, int index, double v);
 void BindField(SQLite::Statement& s, int index, const DateTime& v);
 
+}  // namespace mapping_detail
+
+// A stored value that its field cannot hold: a date-time text that does not
+// parse, an integer beyond the field's 32 bits, a real number where an
+// integer belongs. A strict read throws std::runtime_error with Text(); a
+// repairing read (Query::Repairing) gives the field the nearest sound value
+// instead (a date-time: now; an integer: the field's limit nearest to it; a
+// real: its whole part) and reports the fault.
+struct FieldFault {
+    std::string table;
+    std::optional<int64_t> rowId;  // none when the statement has no id column
+    std::string column;
+    std::string found;    // the stored value, as text
+    std::string as;       // what the field holds: "a date-time", "a whole number within 32 bits"
+    std::string takenAs;  // the field's value instead (repairing reads)
+    std::string Text() const;
+};
+
+namespace mapping_detail {
+
 struct ColumnContext {
     std::string_view table;
     std::string_view column;
+    std::optional<int64_t> rowId;
+    std::vector<FieldFault>* faults = nullptr;  // set: repair and report instead of throwing
 };
 void ReadField(const SQLite::Column& c, int& out, ColumnContext where);
 void ReadField(const SQLite::Column& c, std::optional<int>& out, ColumnContext where);
@@ -134,7 +157,9 @@ public:
         return Write(db, obj, "insert into ", !T::Mapping().AutoIncrementKey());
     }
 
-    // Reads rows of a statement over T's table into records.
+    // Reads rows of a statement over T's table into records. With `faults`
+    // a value its field cannot hold is repaired and reported there (see
+    // FieldFault); without, the read throws.
     template <Record T>
     class RowReader {
     public:
@@ -146,18 +171,22 @@ public:
                 for (int i = 0; i < count && found < 0; ++i) {
                     if (mapping_detail::SameColumnName(statement.getColumnName(i), column.name)) found = i;
                 }
+                if (TableMapping<T>::IsKey(column)) key_ = found;
                 indexes_.push_back(found);
             }
         }
-        T Read(const SQLite::Statement& statement) const {
+        T Read(const SQLite::Statement& statement, std::vector<FieldFault>* faults = nullptr) const {
             const auto& m = T::Mapping();
+            std::optional<int64_t> rowId;
+            if (key_ >= 0 && !statement.getColumn(key_).isNull())
+                rowId = statement.getColumn(key_).getInt64();
             T obj{};
             for (size_t i = 0; i < m.columns.size(); ++i) {
                 if (indexes_[i] < 0) continue;
                 const SQLite::Column c = statement.getColumn(indexes_[i]);
                 std::visit(
                     [&](auto member) {
-                        mapping_detail::ReadField(c, obj.*member, {m.name, m.columns[i].name});
+                        mapping_detail::ReadField(c, obj.*member, {m.name, m.columns[i].name, rowId, faults});
                     },
                     m.columns[i].field);
             }
@@ -166,6 +195,7 @@ public:
 
     private:
         std::vector<int> indexes_;  // statement column of each field, -1 when missing
+        int key_ = -1;              // statement column of the id
     };
 
 private:

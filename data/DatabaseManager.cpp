@@ -46,19 +46,6 @@ constexpr std::string_view kSqliteHeader{"SQLite format 3\0", 16};
 // for this long before a save fails.
 constexpr int kBusyTimeoutMs = 2000;
 
-// Every save appends one page to the WAL. While the file grows, each flush
-// carries its new size too: about two flushes of a small file written in
-// place per save. Once the WAL has been checkpointed it is overwritten from
-// its start and a save costs about 1.4 such flushes. Checkpointing every 32
-// pages (128 KiB) reaches that after 32 saves of a run, where SQLite's 1000
-// pages are never reached in one; a checkpoint costs two more flushes,
-// spread over the 32 saves. A run's first saves still grow the file: Close
-// removes it.
-constexpr int kWalCheckpointPages = 32;
-// A WAL that grew while a checkpoint was held off (another program
-// reading) is cut back to this size when it is next reused.
-constexpr int kWalSizeLimitBytes = 1 << 20;
-
 // One error line, and the same text to the caller.
 [[noreturn]] void Refuse(const std::string& why) {
     Log::Error("{0}", why);
@@ -214,6 +201,10 @@ DatabaseManager::DatabaseManager() {
     RecordMapper::CreateTable<OwnedGoldModel>(*data_);
     RecordMapper::CreateTable<OwnedItemModel>(*data_);
     RecordMapper::CreateTable<OwnedPetModel>(*data_);
+    // Queries and saves run again and again (a level row on every feeding,
+    // the pet on every save): each is compiled once per connection.
+    excelStatements_ = std::make_unique<StatementCache>(*excel_);
+    dataStatements_ = std::make_unique<StatementCache>(*data_);
 
     if (dataDbNeedUpgrade) {
         if (const std::optional<std::string> serial = CurrentSerial(); serial && !serial->empty()) {

@@ -196,6 +196,12 @@ DatabaseManager::DatabaseManager() {
     }
 
     excel_ = std::make_unique<SQLite::Database>(excelPath.string(), SQLite::OPEN_READONLY);
+    // Every game-data lookup reads the file, through SQLite's own pages.
+    // Without this each one is a transaction of its own: a lock taken and
+    // given back and a look for a journal, four to eight system calls that
+    // cost more than the lookup itself. The game never writes the file; with
+    // the lock kept, no other program changes it under the game either.
+    excel_->exec("pragma locking_mode=exclusive");
     data_ = OpenPlayerData(dataPath);
 
     RecordMapper::CreateTable<OwnedGoldModel>(*data_);

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -70,6 +72,24 @@ TEST(PackageReaderTest, ReadsInsideThePackageAndRefusesEscapes) {
     EXPECT_FALSE(PackageReader::Read("../secret.txt").has_value());
     EXPECT_TRUE(log.ContainsPart("package path refused"));
     EXPECT_FALSE(PackageReader::Read("missing").has_value());
+}
+
+// Each base and each accepted path are looked up in the file system once:
+// what is remembered belongs to its base, so the same relative path under
+// another folder whose link leads out is refused there, and again on every
+// later ask.
+TEST(ConfineTest, WhatIsRememberedBelongsToItsBase) {
+    test::TempFolder inside, linked, outside;
+    inside.Write("Mosquito/mosquito.json", "{}");
+    outside.Write("mosquito.json", "{}");
+    std::filesystem::create_directory_symlink(outside.Path(), linked.Path() / "Mosquito");
+    for (int ask = 0; ask < 3; ++ask) {
+        SCOPED_TRACE(ask);
+        EXPECT_EQ(Paths::Confine(inside.Path(), "Mosquito/mosquito.json"),
+                  inside.Path() / "Mosquito/mosquito.json");
+        EXPECT_EQ(Paths::Confine(linked.Path(), "Mosquito/mosquito.json"), std::nullopt);
+        EXPECT_EQ(Paths::Confine(inside.Path(), "Mosquito/../../x.json"), std::nullopt);
+    }
 }
 
 TEST(AtomicWriteTest, ReplacesTheWholeFileAndLeavesNoTemporary) {

@@ -6,6 +6,8 @@
 //    pet record saved (WAL, synchronous FULL) and "LevelUp" sent, feedings
 //    back to back; its floor is BM_MinimalUpdate (MinimalUpdate.cpp), one
 //    SQLite UPDATE on a file set up as the player file is;
+//  - BM_FeedingBesideUpdate: a feeding and a minimal update in turn, the
+//    counter x_update their ratio under the same load;
 //  - BM_FeedingBesideSync: the same, with the counter x_sync, its time over
 //    a bare sync (sync_us) made after each feeding on the same disk;
 //  - BM_ColdStartFirst / BM_ColdStartLater: from no data store to the pet
@@ -33,6 +35,7 @@
 #include <vector>
 
 #include "bench/BenchSupport.hpp"
+#include "bench/game/MinimalUpdate.hpp"
 #include "data/DatabaseManager.hpp"
 #include "data/DateTimeUtilities.hpp"
 #include "data/OwnedPetModel.hpp"
@@ -141,6 +144,35 @@ void BM_FeedingRoundTrip(benchmark::State& state) {
     DatabaseManager::Close();
 }
 BENCHMARK(BM_FeedingRoundTrip)->Unit(benchmark::kMicrosecond);
+
+// Each feeding followed by one minimal update on the same disk, timed
+// apart, so that both meet the same load on a disk whose flush time drifts;
+// x_update is the mean feeding over the mean update. The benchmark's time
+// is the feeding's.
+void BM_FeedingBesideUpdate(benchmark::State& state) {
+    const fs::path folder = FreshStorage(FROGPET_BENCH_SCRATCH, "feeding-beside-update");
+    DatabaseManager::Close();
+    {
+        Game game(5);
+        MinimalUpdate update(folder / "minimal.sqlite");
+        Clock::duration feeding{}, updating{};
+        for (auto _ : state) {
+            const auto start = Clock::now();
+            Feed(game);
+            const auto fed = Clock::now();
+            update.Run();
+            const auto updated = Clock::now();
+            feeding += fed - start;
+            updating += updated - fed;
+            state.SetIterationTime(std::chrono::duration<double>(fed - start).count());
+        }
+        state.counters["update_us"] = SecondsPerIteration(state, updating) * 1e6;
+        state.counters["x_update"] =
+            std::chrono::duration<double>(feeding).count() / std::chrono::duration<double>(updating).count();
+    }
+    DatabaseManager::Close();
+}
+BENCHMARK(BM_FeedingBesideUpdate)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The same, each feeding followed by one bare sync on the same disk, timed
 // apart, so that the two meet the same load; only the feeding counts as the

@@ -4,6 +4,8 @@
 // UPDATE of one integer in a one-row table, through a statement prepared
 // once, on the plain C interface. A feeding (BM_FeedingRoundTrip) is timed
 // against it in the same run; `bench/ratios` prints the ratio.
+#include "bench/game/MinimalUpdate.hpp"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -19,6 +21,7 @@
 #endif
 
 namespace fp {
+
 namespace {
 
 void Exec(sqlite3* db, const std::string& sql) {
@@ -27,26 +30,37 @@ void Exec(sqlite3* db, const std::string& sql) {
     }
 }
 
+}  // namespace
+
+MinimalUpdate::MinimalUpdate(const std::filesystem::path& file) {
+    if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK)
+        throw std::runtime_error("cannot open " + file.string());
+    Exec(db_, "pragma journal_mode=wal");
+    Exec(db_, "pragma synchronous=full");
+    Exec(db_, "pragma wal_autocheckpoint=" + std::to_string(DatabaseManager::kWalCheckpointPages));
+    Exec(db_, "pragma journal_size_limit=" + std::to_string(DatabaseManager::kWalSizeLimitBytes));
+    Exec(db_, "create table if not exists t(id integer primary key, n integer)");
+    Exec(db_, "insert or replace into t values (1, 0)");
+    sqlite3_prepare_v2(db_, "update t set n = ? where id = 1", -1, &update_, nullptr);
+}
+
+MinimalUpdate::~MinimalUpdate() {
+    sqlite3_finalize(update_);
+    sqlite3_close(db_);
+}
+
+void MinimalUpdate::Run() {
+    sqlite3_bind_int(update_, 1, ++n_);
+    if (sqlite3_step(update_) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
+    sqlite3_reset(update_);
+}
+
+namespace {
+
 void BM_MinimalUpdate(benchmark::State& state) {
     const std::filesystem::path folder = FreshStorage(FROGPET_BENCH_SCRATCH, "minimal-update");
-    sqlite3* db = nullptr;
-    if (sqlite3_open((folder / "data.sqlite").c_str(), &db) != SQLITE_OK) throw std::runtime_error("open");
-    Exec(db, "pragma journal_mode=wal");
-    Exec(db, "pragma synchronous=full");
-    Exec(db, "pragma wal_autocheckpoint=" + std::to_string(DatabaseManager::kWalCheckpointPages));
-    Exec(db, "pragma journal_size_limit=" + std::to_string(DatabaseManager::kWalSizeLimitBytes));
-    Exec(db, "create table t(id integer primary key, n integer)");
-    Exec(db, "insert into t values (1, 0)");
-    sqlite3_stmt* update = nullptr;
-    sqlite3_prepare_v2(db, "update t set n = ? where id = 1", -1, &update, nullptr);
-    int n = 0;
-    for (auto _ : state) {
-        sqlite3_bind_int(update, 1, ++n);
-        if (sqlite3_step(update) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
-        sqlite3_reset(update);
-    }
-    sqlite3_finalize(update);
-    sqlite3_close(db);
+    MinimalUpdate update(folder / "data.sqlite");
+    for (auto _ : state) update.Run();
 }
 BENCHMARK(BM_MinimalUpdate)->Unit(benchmark::kMicrosecond);
 

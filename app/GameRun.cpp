@@ -97,6 +97,7 @@ bool GameRun::Start() {
     host_->serial = options_.serial;
     host_->gold = options_.gold;
     host_->lastGold = options_.lastGold;
+    host_->dailyAllowance = options_.dailyAllowance;
     link_ = std::make_unique<ObservedLink>(
         options_.hostLink ? *options_.hostLink : static_cast<HostLink&>(*host_), options_.onHostCommand);
     AppProxyManager::SetHostLink(link_.get());

@@ -1,8 +1,9 @@
 // One run of the game: its World, the engine's services, the link to the
 // host and the process-wide settings the run depends on (folders, random
 // seed, wall clock), owned by one object instead of globals set by main.
-// The front ends (the headless runner, the scenario runner, the window, a
-// later shared-library entry) build one GameRun each, step it and drop it.
+// The front ends (the headless runner, the scenario runner, the window and
+// the host's library entry, embed/) build one GameRun each, step it and
+// drop it.
 //
 //   GameRun::Options o;
 //   o.storage = "/data/user/0/frogpet";   // player files ("data.sqlite", settings)
@@ -64,6 +65,9 @@ public:
         std::optional<std::string> serial;
         std::optional<long long> gold = 0;
         std::optional<long long> lastGold = 0;
+        // Set: "GetGold" reports this allowance on the first start of each
+        // day instead of `gold` (StandInHost::dailyAllowance).
+        std::optional<long long> dailyAllowance;
         // Set: the game's commands go to this link (a real host, e.g. through
         // a library entry) and the stand-in host answers nothing. Not owned;
         // must outlive the run.

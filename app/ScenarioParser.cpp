@@ -7,7 +7,8 @@
 #include <limits>
 #include <set>
 
-#include "data/DateTimeUtilities.hpp"
+#include "app/ClockTime.hpp"
+#include "data/DateTime.hpp"
 
 namespace fp {
 
@@ -282,11 +283,7 @@ ScenarioStep ScenarioParser::ParseStep(std::string_view lineText, int line, int 
         s.kind = K::Clock;
         const std::string t = Text(v, line, "\"clock\"");
         if (auto at = DateTime::Parse(t)) {
-            // The clock counts nanoseconds: about 290 years either way of 1970.
-            const long unix = DateTimeUtilities::ConvertToTimestamp(*at);
-            if (unix > 9'000'000'000L || unix < -9'000'000'000L) {
-                Fail(line, "\"" + t + "\" lies beyond the years the clock can hold");
-            }
+            if (!ClockTime(*at)) Fail(line, "\"" + t + "\" lies beyond the years the clock can hold");
             s.clockAt = *at;
         } else if (auto by = ParseDuration(t)) {
             s.clockBy = *by;

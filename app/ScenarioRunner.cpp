@@ -237,7 +237,10 @@ bool ScenarioRunner::Execute(const ScenarioStep& step) {
         case K::HostAnswers: {
             StandInHost& host = run_->Host();
             if (step.setSerial) host.serial = options_.serial = step.serial;
-            if (step.setGold) host.gold = options_.gold = step.gold;
+            if (step.setGold) {
+                host.gold = options_.gold = step.gold;
+                host.dailyAllowance = options_.dailyAllowance = std::nullopt;  // a set amount replaces it
+            }
             if (step.setLastGold) host.lastGold = options_.lastGold = step.lastGold;
             return true;
         }

@@ -1,6 +1,10 @@
 #include "app/WindowRunner.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+
+#include "app/WindowKeys.hpp"
 
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/World.hpp"
@@ -12,11 +16,6 @@
 namespace fp {
 
 namespace {
-
-bool Set(const char* name) {
-    const char* v = std::getenv(name);
-    return v && *v;
-}
 
 // Points the World's sound at the device for as long as it lives.
 class SoundDevice {
@@ -36,10 +35,6 @@ private:
 };
 
 }  // namespace
-
-bool CanOpenWindow() {
-    return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("SDL_VIDEODRIVER");
-}
 
 int RunWindow(World& world, const WindowRunOptions& options, const WindowHooks& hooks) {
     const bool screenshot = !options.screenshot.empty();
@@ -72,6 +67,7 @@ int RunWindow(World& world, const WindowRunOptions& options, const WindowHooks& 
     }
 
     SoundDevice sound(world);
+    const auto opened = std::chrono::steady_clock::now();
     while (window.PumpEvents(input) && !closing()) {
         if (hooks.stepFrame)
             hooks.stepFrame();
@@ -79,6 +75,10 @@ int RunWindow(World& world, const WindowRunOptions& options, const WindowHooks& 
             world.StepRealTime();
         if (closing()) break;
         window.Draw(world);
+        // The keys, for the first seconds, fading out over the last one.
+        const float shown = std::chrono::duration<float>(std::chrono::steady_clock::now() - opened).count();
+        if (!options.keysHint.empty() && shown < kWindowKeysHintSeconds)
+            window.DrawNote(options.keysHint, std::min(1.0f, kWindowKeysHintSeconds - shown));
         window.Present();
     }
     Log::Info("window: closed after {} frames", world.FrameCount());

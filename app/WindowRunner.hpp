@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace fp {
@@ -29,6 +30,7 @@ struct WindowRunOptions {
     std::filesystem::path screenshot;  // set: write a PNG and stop
     int frames = 0;                    // screenshot: frames stepped before the one drawn
     float step = 1.0f / 60;            // screenshot: seconds per frame
+    std::string keysHint;              // play: shown over the game for its first seconds
 };
 
 struct WindowHooks {
@@ -42,10 +44,6 @@ struct WindowHooks {
     std::function<void()> onConsole;      // F1 or the backquote
     std::function<void(std::string_view key)> onKey;
 };
-
-// Whether a window can be shown here: a display, or an SDL video driver
-// chosen by the environment.
-bool CanOpenWindow();
 
 // 0 when the run ended as asked (closed, or the screenshot written); 1 when
 // the window could not open or the screenshot not be written (logged).

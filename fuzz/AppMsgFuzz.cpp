@@ -29,6 +29,7 @@
 namespace {
 
 using fp::HostCommand;
+using fp::MessageName;
 
 class Home : public fp::Component, public fp::ColleagueReceiver {
 public:

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +42,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Folders {
+    fs::path root;  // removed when the process ends
     fs::path storage;
     fs::path goodPackage;
     fs::path fuzzedPackage;
@@ -65,6 +67,11 @@ Folders& Setup() {
         const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
         const fs::path root = base / ("frogpet-gamedata-fuzz-" + std::to_string(getpid()));
         fs::remove_all(root);
+        f->root = root;
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(Setup().root, ec);
+        });
         f->storage = root / "storage";
         f->goodPackage = root / "good";
         f->fuzzedPackage = root / "fuzzed";

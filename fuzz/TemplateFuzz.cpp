@@ -34,12 +34,21 @@ void WriteFile(const fs::path& path, std::string_view text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// The run's files, removed when the process ends.
+fs::path root;
+
+void RemoveRoot() {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+
 bool Setup() {
     fp::Log::SetConsoleLevel("off");
     fp::RegisterEngineComponents();
     fp::RegisterHostComponents();
-    const fs::path root = fs::temp_directory_path() / ("frogpet-template-fuzz-" + std::to_string(getpid()));
+    root = fs::temp_directory_path() / ("frogpet-template-fuzz-" + std::to_string(getpid()));
     fs::remove_all(root);
+    std::atexit(RemoveRoot);
     WriteFile(root / "assets/T/Nest.json", R"({"name":"Nest","children":[{"template":"T/Nest"}]})");
     WriteFile(root / "assets/T/Panel.json", R"({
   "name": "Panel", "tag": "Canvas", "position": [1, 2, 0], "scale": [2, 2, 1],

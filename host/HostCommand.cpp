@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/Utf8.hpp"
+
 namespace fp {
 
 namespace {
@@ -165,42 +167,12 @@ private:
         }
     }
 
-    // One multi-byte UTF-8 sequence (RFC 3629: no overlong forms, no
-    // surrogates, nothing above U+10FFFF).
+    // One multi-byte UTF-8 sequence, copied as it is.
     bool ReadUtf8(std::string& out) {
-        const unsigned char lead = Peek();
-        size_t follow = 0;
-        unsigned char low = 0x80, high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            follow = 1;
-        } else if (lead == 0xE0) {
-            follow = 2;
-            low = 0xA0;
-        } else if ((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF) {
-            follow = 2;
-        } else if (lead == 0xED) {
-            follow = 2;
-            high = 0x9F;
-        } else if (lead == 0xF0) {
-            follow = 3;
-            low = 0x90;
-        } else if (lead >= 0xF1 && lead <= 0xF3) {
-            follow = 3;
-        } else if (lead == 0xF4) {
-            follow = 3;
-            high = 0x8F;
-        } else {
-            return Fail("invalid UTF-8 in text");
-        }
-        if (pos_ + follow >= s_.size()) return Fail("invalid UTF-8 in text");
-        for (size_t i = 1; i <= follow; ++i) {
-            const auto b = static_cast<unsigned char>(s_[pos_ + i]);
-            const unsigned char lo = i == 1 ? low : 0x80;
-            const unsigned char hi = i == 1 ? high : 0xBF;
-            if (b < lo || b > hi) return Fail("invalid UTF-8 in text");
-        }
-        out.append(s_.substr(pos_, follow + 1));
-        pos_ += follow + 1;
+        const Utf8Char c = Utf8::Decode(s_, pos_);
+        if (!c.valid) return Fail("invalid UTF-8 in text");
+        out.append(s_.substr(pos_, c.length));
+        pos_ += c.length;
         return true;
     }
 
@@ -250,7 +222,7 @@ private:
                 } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
                     return Fail("a low surrogate escape without a high one");
                 }
-                AppendUtf8(out, cp);
+                Utf8::Append(out, cp);
                 return true;  // ReadHex4 has moved past the digits
             }
             default:
@@ -279,24 +251,6 @@ private:
         }
         pos_ += 4;
         return true;
-    }
-
-    static void AppendUtf8(std::string& out, uint32_t cp) {
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
     }
 
     std::string_view s_;

@@ -1,10 +1,14 @@
 #include "host/StandInHost.hpp"
 
+#include <ctime>
 #include <exception>
+#include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/Clock.hpp"
 #include "engine/platform/Log.hpp"
+#include "engine/platform/Paths.hpp"
 #include "host/AppProxyManager.hpp"
 #include "host/HostCommand.hpp"
 
@@ -19,7 +23,31 @@ std::string CommandOf(const std::string& text) {
     return cmd == values->end() ? std::string() : cmd->second;
 }
 
+// The local calendar day of the wall clock, "yyyy-MM-dd".
+std::string Today() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(WallClock::Now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16] = {};
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+}
+
 }  // namespace
+
+long long StandInHost::AllowanceNow() {
+    const std::filesystem::path file =
+        allowanceFile.empty() ? Paths::StorageFolder() / kAllowanceFileName : allowanceFile;
+    const std::string today = Today();
+    std::string last;
+    if (std::ifstream in(file); in) std::getline(in, last);
+    if (last == today) return 0;
+    std::ofstream out(file, std::ios::trunc);
+    out << today << '\n';
+    if (!out.flush()) Log::Error("StandInHost: the allowance day could not be written to {}", file.string());
+    Log::Info("StandInHost: daily allowance of {} coins for {}", *dailyAllowance, today);
+    return *dailyAllowance;
+}
 
 StandInHost::StandInHost(World& world) : world_(&world) {
     world_->AddService(*this);
@@ -77,7 +105,7 @@ void StandInHost::Send(const std::string& json, const Trace& trace) {
         // A serial that is not valid UTF-8 goes out with replacement characters.
         Queue(answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), false);
     } else if (cmd == "GetGold") {
-        amount("GetGold", gold);
+        amount("GetGold", dailyAllowance ? std::optional<long long>(AllowanceNow()) : gold);
     } else if (cmd == "GetLastGold") {
         amount("GetLastGold", lastGold);
     } else if (cmd == "appWindow") {

@@ -19,7 +19,15 @@
 //   "appWindow"     → no answer; on the next frame closeRequested is set and onClose called
 //   anything else   → no answer
 // Amounts go out as JSON numbers, or as JSON strings with amountsAsText. The
-// same configured amounts answer every request. A scenario may also Post any
+// same configured amounts answer every request, except with a daily
+// allowance: then "GetGold" reports `dailyAllowance` coins the first time
+// it is asked on a calendar day (the local day of the wall clock the run
+// uses) and 0 on every later ask that day, as a host application that
+// rewards a day's use would. The day of the last allowance is kept in
+// `allowanceFile` ("yyyy-MM-dd" and a line break; a file of the stand-in's
+// own, never the game's settings), so it holds across starts; a file that
+// cannot be read counts as no allowance yet, one that cannot be written is
+// logged and the allowance is still paid. A scenario may also Post any
 // host command text, delivered on the next frame in order with the answers.
 //
 // Every command received is kept in `received`, in order. An answer that
@@ -32,6 +40,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -47,12 +56,15 @@ public:
     explicit StandInHost(World& world);
     ~StandInHost() override;
 
-    std::optional<std::string> serial;      // the user serial of the "GetDeviceInfo" answer
-    std::optional<long long> gold = 0;      // coins of the "GetGold" answer
-    std::optional<long long> lastGold = 0;  // coins of the "GetLastGold" answer
-    bool amountsAsText = false;             // "value":"7" instead of "value":7
-    bool answering = true;                  // false: record commands, answer none
-    std::optional<std::string> failWith;    // set: every Send fails with this reason (nothing recorded)
+    std::optional<std::string> serial;        // the user serial of the "GetDeviceInfo" answer
+    std::optional<long long> gold = 0;        // coins of the "GetGold" answer
+    std::optional<long long> lastGold = 0;    // coins of the "GetLastGold" answer
+    std::optional<long long> dailyAllowance;  // set: replaces `gold` (see above)
+    std::filesystem::path allowanceFile;      // empty: kAllowanceFileName in the storage folder
+    static constexpr const char* kAllowanceFileName = "stand-in-host-allowance.txt";
+    bool amountsAsText = false;           // "value":"7" instead of "value":7
+    bool answering = true;                // false: record commands, answer none
+    std::optional<std::string> failWith;  // set: every Send fails with this reason (nothing recorded)
     std::string className = "com.company.product.OverrideVeldtActivity";  // trace: the host's class
     std::string instanceText = "StandInHost";                             // trace: the host's object
     std::function<void()> onClose;  // called when the game asked to be closed
@@ -78,6 +90,8 @@ private:
         bool close = false;
     };
     void Queue(std::string text, bool close);
+    // The coins of this "GetGold" answer under the daily allowance.
+    long long AllowanceNow();
 
     World* world_;  // null once the World has ended
     std::deque<Outgoing> queue_;

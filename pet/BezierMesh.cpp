@@ -108,4 +108,17 @@ void BezierMesh::GenerateMesh() {
     mesh->uv = std::move(uv);
 }
 
+Vector3 BezierMesh::TipWorld() const {
+    const Vector3 at = Owner().WorldPosition();
+    if (controlPoints.size() < 3) return at;
+    const int32_t steps = std::clamp(segment, int32_t{1}, kMaxSegment);
+    const std::vector<Vector3> curve =
+        BezierCurve::createCurve(controlPoints, 1.0f / static_cast<float>(steps));
+    if (curve.empty()) return at;
+    const float ratio = std::max(kMinEndRatio, std::isfinite(endRatio) ? endRatio : kMinEndRatio);
+    const size_t n =
+        std::clamp<size_t>(static_cast<size_t>(ratio * static_cast<float>(curve.size())), 1, curve.size());
+    return at + curve[n - 1].Scaled(Owner().WorldScale());
+}
+
 }  // namespace fp

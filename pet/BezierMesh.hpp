@@ -60,6 +60,10 @@ public:
     // the last sample and the end point differ only by rounding. A negative
     // width counts as its size; a segment count is held to 1 … kMaxSegment.
     void GenerateMesh();
+    // The world point of the last curve point drawn at the present
+    // endRatio (at least 0.2): where the tip of the strip stands. The node's
+    // own world position with fewer than three control points.
+    Vector3 TipWorld() const;
 
 protected:
     void OnStart() override;

@@ -24,6 +24,7 @@
 #include "host/MessageCatalogue.hpp"
 #include "pet/AlertPresenter.hpp"
 #include "pet/MosquitoController.hpp"
+#include "pet/PetShow.hpp"
 
 namespace fp {
 
@@ -327,7 +328,12 @@ void PetController::OnAction(const std::string& action) {
 void PetController::OnTap() {
     Log::Debug("宠物被点击");
     const OwnedPetModel* pet = Pet();
-    if (!pet || CurrentState() != idleState) return;
+    if (!pet) return;
+    PetShow* show = Root().GetComponent<PetShow>();
+    if (CurrentState() != idleState) {
+        if (show) show->Refused(false);
+        return;
+    }
     bool respond = true;
     if (pet->mood <= 0) {
         respond = false;
@@ -346,6 +352,7 @@ void PetController::OnTap() {
     }
     if (!respond) {
         Log::Info("互动失败");
+        if (show) show->Refused(true);
         return;
     }
     const auto row = LevelRow(true);
@@ -370,6 +377,7 @@ Routine PetController::TongueAnimation() {
         co_return;
     }
 
+    const Ref<MosquitoController> caughtInsect(insect);
     const Vector3 p = insect->Owner().WorldPosition();
     const float reach = gm->VirualScreenDistanceToWorld({static_cast<float>(row->tongue_range), 0}).Length();
     const Vector3 mouthAt = mouthObject->WorldPosition();
@@ -402,8 +410,12 @@ Routine PetController::TongueAnimation() {
     // The strip is looked up afresh: frames have passed since it was shot.
     const BezierMesh* pushedOut = bezierMesh.Get();
     const float pushed = pushedOut ? pushedOut->endRatio : BezierMesh::kMinEndRatio;
+    Ref<PetShow> show(Root().GetComponent<PetShow>());
+    if (PetShow* s = show.Get(); s && lastItemId >= 0 && caughtInsect) s->HoldInsect(caughtInsect->Owner());
     while (pullTime > 0) {
         if (BezierMesh* t = bezierMesh.Get()) {
+            // The strip drawn this frame was built from the fraction set last frame.
+            if (PetShow* s = show.Get()) s->MoveInsect(t->TipWorld());
             t->endRatio = BezierMesh::kMinEndRatio +
                           (pushed - BezierMesh::kMinEndRatio) * std::max(0.0f, pullTime / kPullTime);
         }
@@ -411,6 +423,7 @@ Routine PetController::TongueAnimation() {
         co_await NextFrame{};
     }
     if (BezierMesh* t = bezierMesh.Get()) t->hidden = true;
+    if (PetShow* s = show.Get(); s && mouth) s->SwallowInsect(mouth->WorldPosition());
 
     gm = GameManager::Instance();
     if (lastItemId < 0) {
@@ -448,9 +461,10 @@ void PetController::ShowAlert() {
         }
     }
     const ItemModel caught = *item;
+    Ref<PetShow> show(Root().GetComponent<PetShow>());
     const bool asked = AlertPresenter::Show(
         kPredationPanel, fmt::format("捉到了\"{0}\"，要吃掉还是关进笼子里呢？", caught.name),
-        [caught](bool confirmed) {
+        [caught, show](bool confirmed) {
             GameManager* gm = GameManager::Instance();
             if (gm) gm->inPredation = false;
             if (confirmed) {
@@ -459,6 +473,7 @@ void PetController::ShowAlert() {
             }
             const int n = DatabaseManager::Instance().AddItemToCage(caught, 1);
             Log::Info("{0}放进笼子{1}个, 实际放入{2}个", caught.name, 1, n);
+            if (PetShow* s = show.Get(); s && n > 0) s->Caged(caught.icon);
         });
     if (!asked) {
         // Nobody to ask: the catch ends unanswered, so insects take taps again.

@@ -4,6 +4,7 @@
 #include "pet/BezierMesh.hpp"
 #include "pet/MosquitoController.hpp"
 #include "pet/PetController.hpp"
+#include "pet/PetShow.hpp"
 #include "pet/SimpleAnimator.hpp"
 #include "pet/StateController.hpp"
 
@@ -14,6 +15,7 @@ void RegisterPetComponents() {
     ComponentRegistry::Add<SimpleAnimator>("SimpleAnimator");
     ComponentRegistry::Add<StateController>("StateController");
     ComponentRegistry::Add<PetController>("PetController");
+    ComponentRegistry::Add<PetShow>("PetShow");
     ComponentRegistry::Add<MosquitoController>("MosquitoController");
 }
 

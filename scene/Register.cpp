@@ -6,6 +6,7 @@
 #include "scene/CloudController.hpp"
 #include "scene/PositionController.hpp"
 #include "scene/RoomController.hpp"
+#include "scene/SwimFollow.hpp"
 #include "scene/TargetObject.hpp"
 #include "scene/TargetPan.hpp"
 
@@ -19,6 +20,7 @@ void RegisterSceneComponents() {
     ComponentRegistry::Add<CameraTrigger>("CameraTrigger");
     ComponentRegistry::Add<TargetObject>("TargetObject");
     ComponentRegistry::Add<PositionController>("PositionController");
+    ComponentRegistry::Add<SwimFollow>("SwimFollow");
 }
 
 }  // namespace fp

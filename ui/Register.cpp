@@ -3,7 +3,9 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/ui/TapActions.hpp"
 #include "host/MessageCatalogue.hpp"
+#include "ui/ActionLooks.hpp"
 #include "ui/AlertPanelController.hpp"
+#include "ui/CageBadge.hpp"
 #include "ui/CageItemController.hpp"
 #include "ui/CagePanelController.hpp"
 #include "ui/DebugConsole.hpp"
@@ -11,12 +13,16 @@
 #include "ui/HubPanelController.hpp"
 #include "ui/MusicManager.hpp"
 #include "ui/PanelController.hpp"
+#include "ui/TextBadge.hpp"
 #include "ui/ToastPanelController.hpp"
 
 namespace fp {
 
 void RegisterUiComponents() {
     ComponentRegistry::Add<MusicManager>("MusicManager");
+    ComponentRegistry::Add<ActionLooks>("ActionLooks");
+    ComponentRegistry::Add<CageBadge>("CageBadge");
+    ComponentRegistry::Add<TextBadge>("TextBadge");
     ComponentRegistry::Add<PanelController>("PanelController");
     ComponentRegistry::Add<HubPanelController>("HubPanelController");
     ComponentRegistry::Add<AlertPanelController>("AlertPanelController");

@@ -3,7 +3,8 @@
 // and caught, eaten and caged in turn, feedings), memory sampled every
 // minute of game time. Prints the figures and writes the samples as CSV
 // (frame, game hours, wall seconds, resident bytes, heap bytes) for
-// tools/crashtest's sibling script that plots them (docs/soak-memory.png).
+// bench/soak/plot_memory.gp, which plots them with gnuplot
+// (docs/soak-memory.png).
 //
 //   soak_bench [--frames N] [--csv FILE] [--warmup FRAMES]
 //

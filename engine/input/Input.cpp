@@ -104,9 +104,29 @@ std::optional<Vector2> Input::ScreenPointOf(const SceneObject& object) {
     return camera->WorldToScreen(object.WorldPosition());
 }
 
+Button* Input::ButtonAt(Vector2 p) const {
+    for (SceneObject* o = UiLayout::HitTest(*world_, p); o; o = o->Parent()) {
+        Button* b = o->GetComponent<Button>();
+        if (b && b->IsEffective()) return b;
+    }
+    return nullptr;
+}
+
+std::vector<Button*> Input::HeldButtons() const {
+    std::vector<Button*> out;
+    for (const auto& [index, button] : pressedOn_) {
+        const Finger* f = FindFinger(index);
+        Button* b = button.Get();
+        if (!f || f->up || !b || ButtonAt(f->screenPosition) != b) continue;
+        if (std::find(out.begin(), out.end(), b) == out.end()) out.push_back(b);
+    }
+    return out;
+}
+
 void Input::BeginFrame() {
     const float dt = world_->FrameTime();
     std::erase_if(fingers_, [](const Finger& f) { return f.up; });
+    std::erase_if(pressedOn_, [this](const auto& p) { return !FindFinger(p.first); });
     for (Finger& f : fingers_) {
         f.lastScreenPosition = f.screenPosition;
         f.down = false;
@@ -129,6 +149,7 @@ void Input::BeginFrame() {
                 f.down = true;
                 f.startedOverGui = IsOverUi(e.position);
                 fingers_.push_back(f);
+                if (Button* b = ButtonAt(e.position)) pressedOn_.emplace_back(e.finger, Ref<Button>(b));
                 break;
             }
             case Kind::Move:
@@ -163,12 +184,7 @@ void Input::Route(const Finger& finger) {
     lastTap_.screenPosition = finger.screenPosition;
     if (SceneObject* hit = UiLayout::HitTest(*world_, finger.screenPosition)) {
         lastTap_.uiTarget.Set(hit);
-        for (SceneObject* o = hit; o; o = o->Parent()) {
-            Button* b = o->GetComponent<Button>();
-            if (!b || !b->IsEffective()) continue;
-            if (b->Tap()) lastTap_.button.Set(b);
-            break;
-        }
+        if (Button* b = ButtonAt(finger.screenPosition); b && b->Tap()) lastTap_.button.Set(b);
     } else if (SceneObject* target = BoxAt(finger.screenPosition)) {
         lastTap_.box.Set(target);
         // Index walk: a handler may add components to its object.

@@ -62,6 +62,11 @@ public:
     int AddTapListener(Component& owner, TapListener listener);
     void RemoveTapListener(int id);
 
+    // The buttons held now: a finger that is down went down on the button
+    // and is still over it (sliding off lets go of the look; a tap there
+    // would not count either). The drawer shows these pressed.
+    std::vector<Button*> HeldButtons() const;
+
     // What the last tap reached (for tests and scenario logs).
     struct TapResult {
         Vector2 screenPosition{};
@@ -98,10 +103,13 @@ private:
 
     Finger* Live(int index);
     void Route(const Finger& finger);
+    // The nearest effective button on or above the topmost tap target there.
+    Button* ButtonAt(Vector2 screenPixels) const;
 
     World* world_;
     std::vector<Finger> fingers_;
     std::vector<Event> queue_;
+    std::vector<std::pair<int, Ref<Button>>> pressedOn_;  // finger index → the button it went down on
     std::vector<Listener> listeners_;
     TapResult lastTap_;
     int nextListener_ = 1;

@@ -82,7 +82,8 @@ void SceneDrawer::Draw(const World& world) {
                 break;
             case DrawItem::Kind::Label:
                 if (text_) {
-                    text_->Draw(static_cast<const Label&>(*item.source), item.toScreen, item.rect, height);
+                    text_->Draw(static_cast<const Label&>(*item.source), item.toScreen, item.rect, height,
+                                item.shade, item.alpha);
                     ++counts_.labels;
                 }
                 break;
@@ -153,18 +154,20 @@ void SceneDrawer::DrawMesh(const DrawItem& item, int height) {
 
 void SceneDrawer::DrawImage(const DrawItem& item, int height) {
     const auto& image = static_cast<const Image&>(*item.source);
-    if (image.color.a <= 0) return;
+    const Color color{image.color.r * item.shade, image.color.g * item.shade, image.color.b * item.shade,
+                      image.color.a * item.alpha};
+    if (color.a <= 0) return;
     const Rect screen = item.toScreen.Map(item.rect);
     if (screen.width <= 0 || screen.height <= 0) return;
     const SDL_FRect dst = Flip(screen, height);
     if (image.picture) {
         const auto t = pictures_.Get(*image.picture, screen.width, screen.height);
         if (!t.texture) return;
-        Tint(t.texture, image.color);
+        Tint(t.texture, color);
         const SDL_Rect src = Source(*image.picture, t);
         SDL_RenderCopyF(renderer_, t.texture, &src, &dst);
     } else {
-        const SDL_Color c = ToSdl(image.color);
+        const SDL_Color c = ToSdl(color);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(renderer_, &dst);
     }

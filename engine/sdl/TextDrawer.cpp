@@ -50,7 +50,8 @@ const TextDrawer::Entry* TextDrawer::Piece(const std::string& text, int pixels, 
     return it->second.texture ? &it->second : nullptr;
 }
 
-void TextDrawer::Draw(const Label& label, const Affine2& toScreen, const Rect& localRect, int screenHeight) {
+void TextDrawer::Draw(const Label& label, const Affine2& toScreen, const Rect& localRect, int screenHeight,
+                      float shade, float alpha) {
     if (label.text.empty()) return;
     std::vector<TextRun> runs;
     if (const auto* rich = dynamic_cast<const RichLabel*>(&label))
@@ -59,8 +60,15 @@ void TextDrawer::Draw(const Label& label, const Affine2& toScreen, const Rect& l
         runs.push_back({label.text, label.color, label.fontSize, label.bold, false});
     const float unit = std::abs(toScreen.scale.y);  // screen pixels per interface unit
     if (!(unit > 0) || !std::isfinite(unit)) return;
-    for (TextRun& r : runs) r.fontSize = r.fontSize * unit;
+    for (TextRun& r : runs) {
+        r.fontSize = r.fontSize * unit;
+        r.color = {r.color.r * shade, r.color.g * shade, r.color.b * shade, r.color.a * alpha};
+    }
 
+    const Color shadow{label.shadowColor.r * shade, label.shadowColor.g * shade, label.shadowColor.b * shade,
+                       label.shadowColor.a * alpha};
+    // Screen pixels, y down as the renderer counts.
+    const Vector2 shadowShift{label.shadowOffset.x * unit, -label.shadowOffset.y * unit};
     const Rect area = toScreen.Map(localRect);
     const auto measure = [&](const TextRun& run, std::string_view s) {
         return fonts_->Measure(Pixels(run.fontSize), run.bold, run.italic, std::string(s).c_str());
@@ -81,11 +89,18 @@ void TextDrawer::Draw(const Label& label, const Affine2& toScreen, const Rect& l
             if (run.color.a <= 0) continue;
             const Entry* e = Piece(piece.text, Pixels(run.fontSize), run.bold, run.italic);
             if (!e) continue;
-            SDL_SetTextureColorMod(e->texture, Byte(run.color.r), Byte(run.color.g), Byte(run.color.b));
-            SDL_SetTextureAlphaMod(e->texture, Byte(run.color.a));
             // Pieces of one line share its bottom edge.
             const SDL_FRect dst{std::round(left + piece.x), std::round(top + line.height - piece.height),
                                 static_cast<float>(e->width), static_cast<float>(e->height)};
+            if (shadow.a > 0) {
+                SDL_SetTextureColorMod(e->texture, Byte(shadow.r), Byte(shadow.g), Byte(shadow.b));
+                SDL_SetTextureAlphaMod(e->texture, Byte(shadow.a * run.color.a));
+                const SDL_FRect under{dst.x + std::round(shadowShift.x), dst.y + std::round(shadowShift.y),
+                                      dst.w, dst.h};
+                SDL_RenderCopyF(renderer_, e->texture, nullptr, &under);
+            }
+            SDL_SetTextureColorMod(e->texture, Byte(run.color.r), Byte(run.color.g), Byte(run.color.b));
+            SDL_SetTextureAlphaMod(e->texture, Byte(run.color.a));
             SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
         }
         top += line.height;

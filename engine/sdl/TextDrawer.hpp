@@ -29,8 +29,10 @@ public:
     TextDrawer& operator=(const TextDrawer&) = delete;
 
     // `toScreen` carries the label's own space to screen pixels (origin
-    // bottom-left); `screenHeight` flips to the renderer's top-left origin.
-    void Draw(const Label& label, const Affine2& toScreen, const Rect& localRect, int screenHeight);
+    // bottom-left); `screenHeight` flips to the renderer's top-left origin;
+    // `shade` and `alpha` multiply the colours (a button's look).
+    void Draw(const Label& label, const Affine2& toScreen, const Rect& localRect, int screenHeight,
+              float shade = 1, float alpha = 1);
     void EndFrame();
     size_t Count() const { return textures_.size(); }
 

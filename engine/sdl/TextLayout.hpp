@@ -1,7 +1,9 @@
 // Lays styled runs of text out in lines for drawing: breaks at '\n', and
-// with a width limit wraps between words, before and after each wide
-// (CJK) character, and inside a word only when the word alone is too
-// wide. Widths come from the measurer given, so the layout agrees with
+// with a width limit wraps where LineBreaks allows (between words, Chinese
+// words included, never before closing or after opening punctuation), and
+// inside a word only when the word alone is too wide. A last line of one
+// character (punctuation aside) takes the last word of the line above
+// when that still fits. Widths come from the measurer given, so the layout agrees with
 // what labels measured. Units are whatever the measurer returns (the
 // drawer passes pixels).
 #pragma once

@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
@@ -152,7 +153,8 @@ bool Window::PumpEvents(Input* input) {
                 break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
-                if (e.key.keysym.sym == SDLK_ESCAPE) {
+                // Android's back button arrives as the back key.
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
                     if (onQuitRequest) onQuitRequest();
                 } else if (e.key.keysym.sym == SDLK_F1 || e.key.keysym.sym == SDLK_BACKQUOTE) {
                     if (onConsole) onConsole();
@@ -169,6 +171,33 @@ bool Window::PumpEvents(Input* input) {
 
 void Window::Draw(const World& world) {
     if (drawer_) drawer_->Draw(world);
+}
+
+void Window::DrawNote(const std::string& text, float opacity) {
+    if (!renderer_ || !fonts_ || text.empty() || !(opacity > 0)) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    // About 22 reference pixels of a 1920-high screen, readable yet small.
+    const int pixels = std::max(10, h * 22 / 1920 + (h < 1200 ? 4 : 0));
+    TTF_Font* font = fonts_->Get(pixels, false, false);
+    if (!font) return;
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                    static_cast<Uint32>(std::max(1, w * 9 / 10)));
+    if (!s) return;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    const int pad = pixels / 2;
+    // Below the top row of the interface, clear of the buttons at the bottom.
+    const SDL_Rect place{(w - s->w) / 2, h * 15 / 100, s->w, s->h};
+    const SDL_Rect band{place.x - pad, place.y - pad / 2, place.w + 2 * pad, place.h + pad};
+    SDL_FreeSurface(s);
+    if (!t) return;
+    const auto alpha = static_cast<Uint8>(std::clamp(opacity, 0.0f, 1.0f) * 255);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, 20, 40, 30, static_cast<Uint8>(alpha * 0.7f));
+    SDL_RenderFillRect(renderer_, &band);
+    SDL_SetTextureAlphaMod(t, alpha);
+    SDL_RenderCopy(renderer_, t, nullptr, &place);
+    SDL_DestroyTexture(t);
 }
 
 void Window::Present() {

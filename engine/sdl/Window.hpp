@@ -71,13 +71,18 @@ public:
 
     // Paints the World's frame (not shown until Present).
     void Draw(const World& world);
+    // Paints a small caption over the frame, centred near the top: white
+    // text on a dark band, at `opacity` (0..1; 0 paints nothing). For the
+    // front end's own notes (the keys), outside the game's interface.
+    void DrawNote(const std::string& text, float opacity);
     // Shows the frame, then paces to the frame rate when there is no vsync.
     void Present();
     // Writes what was drawn by the last Draw as a PNG (before Present);
     // false (logged) when it cannot.
     bool SaveScreenshot(const std::filesystem::path& file);
 
-    // Hooks: Esc asks to quit (the game's own question); F1 or the
+    // Hooks: Esc or the back key asks to go back (answer the panel on top,
+    // or the game's own quit question); F1 or the
     // backquote opens the debug console; any other key is named to onKey
     // (SDL's key name: "G", "Space").
     std::function<void()> onQuitRequest;

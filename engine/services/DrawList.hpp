@@ -4,7 +4,8 @@
 //      creation order;
 //   2. the user interface: world roots, then overlay roots, each by
 //      sortingOrder; within a root its tree depth first, an object's
-//      images and labels in component order.
+//      images and labels in component order; what lies on or under a
+//      held or disabled button drawn with the button's look (Button::Look).
 // Only effective components of active objects; pictures without a picture
 // and meshes without a mesh are left out.
 #pragma once
@@ -29,6 +30,11 @@ struct DrawItem {
     // Picture: its world rectangle; Image, Label: the own-space rectangle;
     // Mesh: empty.
     Rect rect;
+    // Image, Label: factors on the colour's red, green and blue and on its
+    // alpha, from the look of the nearest held or disabled button on or
+    // above the object (whose shrink is already in toScreen).
+    float shade = 1;
+    float alpha = 1;
 };
 
 class DrawList {

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/MeshDisplay.hpp"
 #include "engine/render/PictureRenderer.hpp"
+#include "engine/services/ScreenFit.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/LayoutRect.hpp"
@@ -32,6 +33,7 @@ void RegisterEngineComponents() {
     ComponentRegistry::Add<RichLabel>("RichLabel");
     ComponentRegistry::Add<Button>("Button");
     ComponentRegistry::Add<Slider>("Slider");
+    ComponentRegistry::Add<ScreenFit>("ScreenFit");
 }
 
 }  // namespace fp

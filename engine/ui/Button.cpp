@@ -12,8 +12,20 @@ namespace fp {
 
 void Button::Fields(FieldBinder& f) {
     f("interactable", interactable);
+    f("looksDisabled", looksDisabled);
     f("tapTargets", tapTargets);
     f("tapActions", tapActions);
+}
+
+Button::Look Button::LookNow(bool held) const {
+    Look look;
+    if (looksDisabled || !interactable) look = kDisabled;
+    if (held && interactable) {
+        look.scale *= kHeld.scale;
+        look.shade *= kHeld.shade;
+        look.alpha *= kHeld.alpha;
+    }
+    return look;
 }
 
 int Button::AddTapHandler(Handler handler) {

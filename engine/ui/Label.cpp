@@ -25,6 +25,8 @@ void Label::Fields(FieldBinder& f) {
     f("align", align);
     f("wrap", wrap);
     f("bold", bold);
+    f("shadowColor", shadowColor);
+    f("shadowOffset", shadowOffset);
     BindGraphicFields(f);
 }
 

@@ -25,6 +25,11 @@ public:
     TextAlign align = TextAlign::Center;
     bool wrap = true;
     bool bold = false;
+    // A shadow under the text, `shadowOffset` interface units away (y up),
+    // in `shadowColor` (alpha 0: none): keeps light text readable on
+    // whatever light ground a screen shape puts behind it.
+    Color shadowColor{0, 0, 0, 0};
+    Vector2 shadowOffset{3, -3};
 
     Label();
     void Fields(FieldBinder& f) override;

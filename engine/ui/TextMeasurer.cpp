@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/platform/Utf8.hpp"
+
 namespace fp {
 
 namespace {
@@ -11,50 +13,6 @@ const FixedTextMeasurer& Fixed() {
     return m;
 }
 const TextMeasurer* gCurrent = nullptr;
-
-// The next code point, or 0xFFFD for a byte that does not start a valid
-// sequence (that byte alone is consumed).
-char32_t NextCodePoint(std::string_view s, size_t& i) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    }
-    int length = 0;
-    char32_t c = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        length = 2;
-        c = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        length = 3;
-        c = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        length = 4;
-        c = b0 & 0x07;
-    } else {
-        ++i;
-        return 0xFFFD;
-    }
-    if (i + length > s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    for (int k = 1; k < length; ++k) {
-        const auto b = static_cast<unsigned char>(s[i + k]);
-        if ((b & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        c = (c << 6) | (b & 0x3F);
-    }
-    static constexpr char32_t kMinimum[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < kMinimum[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        ++i;
-        return 0xFFFD;
-    }
-    i += length;
-    return c;
-}
 
 }  // namespace
 
@@ -84,7 +42,9 @@ Vector2 FixedTextMeasurer::MeasureLine(const TextStyle& style, std::string_view 
     const float size = std::isfinite(style.fontSize) && style.fontSize > 0 ? style.fontSize : 0.0f;
     float advance = 0;
     for (size_t i = 0; i < utf8.size();) {
-        const char32_t c = NextCodePoint(utf8, i);
+        const Utf8Char d = Utf8::Decode(utf8, i);
+        i += d.length;
+        const char32_t c = d.code;
         if (c < 0x20 || c == 0x7F) continue;
         advance += IsWide(c) ? kWide : kNarrow;
     }

@@ -1,17 +1,22 @@
 // The desktop stand-in host: answers on the next frame, in order, and closes the game on request.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/World.hpp"
+#include "engine/platform/Clock.hpp"
 #include "host/AppProxyManager.hpp"
 #include "host/Mediator.hpp"
 #include "host/MessageMailbox.hpp"
 #include "host/StandInHost.hpp"
 #include "tests/host/Inbox.hpp"
 #include "tests/support/LogCapture.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace fp {
 namespace {
@@ -114,6 +119,59 @@ INSTANTIATE_TEST_SUITE_P(Cases, StandInHostAnswers,
                                          AnswerCase{"Negative", -3, false, R"({"cmd":"GetGold","value":-3})"},
                                          AnswerCase{"Unset", std::nullopt, false, R"({"cmd":"GetGold"})"}),
                          [](const auto& tested) { return std::string(tested.param.label); });
+
+// The daily allowance: the first "GetGold" of a calendar day (each start
+// asks once) reports it, later ones that day report 0.
+struct AllowanceCase {
+    const char* label;
+    std::optional<std::string> dayOnFile;  // the file before, none: no file
+    int starts;                            // "GetGold" asks
+    std::vector<std::string> answers;      // the "value" of each answer
+    std::string dayOnFileAfter;
+};
+void PrintTo(const AllowanceCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class StandInHostAllowance : public StandInHostTest, public testing::WithParamInterface<AllowanceCase> {
+protected:
+    void TearDown() override {
+        WallClock::UseSystem();
+        StandInHostTest::TearDown();
+    }
+    test::TempFolder storage;
+};
+
+TEST_P(StandInHostAllowance, OncePerDay) {
+    const AllowanceCase& c = GetParam();
+    // Noon UTC: 2025-03-01 in every time zone from UTC-11 to UTC+11.
+    WallClock::Freeze(std::chrono::system_clock::from_time_t(1740830400));
+    host.dailyAllowance = 50;
+    host.allowanceFile = storage.Path() / StandInHost::kAllowanceFileName;
+    if (c.dayOnFile) storage.Write(StandInHost::kAllowanceFileName, *c.dayOnFile);
+    Step();
+    for (int i = 0; i < c.starts; ++i) {
+        Ask("GetGold");
+        Step();
+    }
+    std::vector<std::string> answers;
+    for (const Message& m : home.messages) {
+        if (m.name == "RefreshGold") answers.push_back(m.arg0.value_or("(none)"));
+    }
+    EXPECT_EQ(answers, c.answers);
+    std::ifstream in(host.allowanceFile, std::ios::binary);
+    const std::string onFile((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(onFile, c.dayOnFileAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StandInHostAllowance,
+    testing::Values(AllowanceCase{"FirstStartOfTheDay", std::nullopt, 1, {"50"}, "2025-03-01\n"},
+                    AllowanceCase{"SecondStartThatDay", std::nullopt, 2, {"50", "0"}, "2025-03-01\n"},
+                    AllowanceCase{"ANewDay", "2025-02-28\n", 1, {"50"}, "2025-03-01\n"},
+                    AllowanceCase{"AlreadyPaidToday", "2025-03-01\n", 2, {"0", "0"}, "2025-03-01\n"},
+                    AllowanceCase{"AnUnreadableDayIsNoAllowanceYet", "\xff\xfe", 1, {"50"}, "2025-03-01\n"}),
+    [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST_F(StandInHostTest, ADeviceInfoAnswerWithoutASerialLeavesDefault) {
     host.serial.reset();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "tools/sounds/Signal.hpp"
 
@@ -23,6 +24,49 @@ TEST(Signal, NormaliseSetsThePeakInDecibelsBelowFullScale) {
     Signal quiet(0.1);
     quiet.Normalise(-3);
     EXPECT_EQ(quiet.Peak(), 0);  // silence is not blown up into noise
+}
+
+// Loudness is calibrated as broadcast meters are: a full-scale 1 kHz sine
+// reads −3.01; quiet stretches (a loop's pauses) do not pull it down; high
+// tones weigh more than low ones of the same amplitude.
+struct LoudnessCase {
+    const char* name;
+    Signal signal;
+    double lufs;
+};
+
+Signal WithSilence(Signal s, double seconds) {
+    s.Mix(Signal(seconds), s.Seconds());
+    return s;
+}
+
+class SignalLoudness : public testing::TestWithParam<LoudnessCase> {};
+
+TEST_P(SignalLoudness, Measured) {
+    EXPECT_NEAR(GetParam().signal.Loudness(), GetParam().lufs, 0.15);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signal, SignalLoudness,
+                         testing::Values(LoudnessCase{"FullScaleSineAt1kHz", Sine(1000, 1), -3.01},
+                                         LoudnessCase{"TwentyDecibelsDown", Sine(1000, 1, 0, 0.1f), -23.01},
+                                         LoudnessCase{"PausesAreGatedOut", WithSilence(Sine(1000, 0.5), 1.0),
+                                                      -3.01},
+                                         LoudnessCase{"AClipShorterThanABlock", Sine(1000, 0.02), -3.01},
+                                         LoudnessCase{"HighTonesWeighMore", Sine(4000, 1), 0.27},
+                                         LoudnessCase{"LowTonesWeighLess", Sine(40, 1), -9.29}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(Signal, MatchLoudnessReachesTheTargetUnderThePeakLimit) {
+    Signal quiet = Sine(1000, 0.5, 0, 0.05f);
+    quiet.MatchLoudness(-16, -1);
+    EXPECT_NEAR(quiet.Loudness(), -16, 0.05);
+    // A full-scale sine asked to be louder still stops at the limit.
+    Signal loud = Sine(1000, 0.5);
+    loud.MatchLoudness(0, -1);
+    EXPECT_NEAR(20 * std::log10(loud.Peak()), -1, 0.01);
+    Signal silent(0.1);
+    silent.MatchLoudness(-16, -1);
+    EXPECT_EQ(silent.Peak(), 0);
 }
 
 TEST(Signal, FadeEndsRampsBothEndsToZero) {

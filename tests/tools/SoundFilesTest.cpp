@@ -80,7 +80,7 @@ protected:
     }
 };
 
-TEST_P(SoundFile, IsAWellFormedClipAtMinusThreeDecibels) {
+TEST_P(SoundFile, IsAWellFormedClipAtTheGamesLoudness) {
     const std::string bytes = Bytes();
     ASSERT_FALSE(bytes.empty()) << GetParam().name << ".wav is missing from " << FROGPET_SOUND_DIR;
     std::string why;
@@ -100,7 +100,15 @@ TEST_P(SoundFile, IsAWellFormedClipAtMinusThreeDecibels) {
         peak = std::max(peak, std::abs(static_cast<int>(wav->samples[i])));
         if (i) jump = std::max(jump, std::abs(wav->samples[i] - wav->samples[i - 1]));
     }
-    EXPECT_NEAR(20 * std::log10(peak / 32767.0), -3.0, 0.01);
+    // Every clip as loud as the others to the ear, none clipping: at the
+    // target loudness, or (a clip that would clip) with its peak at the limit.
+    Signal heard;
+    for (int16_t v : wav->samples) heard.samples.push_back(static_cast<float>(v) / 32767.0f);
+    const double peakDecibels = 20 * std::log10(peak / 32767.0);
+    EXPECT_LE(peakDecibels, SoundRecipes::kPeakLimit + 0.01);
+    if (peakDecibels < SoundRecipes::kPeakLimit - 0.01) {
+        EXPECT_NEAR(heard.Loudness(), SoundRecipes::kLoudness, 0.1);
+    }
     // Faded in and out: silent at both ends (a loop therefore joins without a step).
     EXPECT_LE(std::abs(wav->samples.front()), 1);
     EXPECT_LE(std::abs(wav->samples.back()), 1);

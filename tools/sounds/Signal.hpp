@@ -29,6 +29,16 @@ public:
     // Scales so that the peak lies at `decibels` below full scale (−3 dBFS:
     // 0.708). A silent signal stays silent.
     void Normalise(float decibels = -3);
+    // Loudness as the ear weighs it, in LUFS-like units (dB of full scale):
+    // the signal K-weighted (a high-pass below about 40 Hz and a +4 dB
+    // shelf above about 1.7 kHz, as broadcast loudness meters weigh it),
+    // its mean square taken over 50 ms blocks, blocks quieter than 10 dB
+    // under the mean left out (the pauses of a loop), −0.691 + 10 log10.
+    // A clip shorter than a block is one block. −inf for silence.
+    double Loudness() const;
+    // Scales to `lufs` of Loudness, but never past a peak of
+    // `peakLimitDecibels` (a clip that would clip stays at the limit).
+    void MatchLoudness(double lufs, float peakLimitDecibels);
     // Linear fades of `seconds` at both ends; the first and last samples
     // end at exactly 0.
     void FadeEnds(double seconds = 0.005);

@@ -78,13 +78,23 @@ Signal Tone(double seconds, const std::function<double(double)>& hz, std::vector
     return s;
 }
 
-Signal Note(double hz, double seconds, double decay, std::vector<float> harmonics) {
+// A swell: a raised-cosine rise over `attack` (no corner for the ear to
+// hear as a click), then the same decay as Pluck.
+float Swell(double t, double attack, double decay) {
+    if (t < 0) return 0;
+    if (t < attack) return static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * t / attack));
+    return static_cast<float>(std::exp(-(t - attack) / decay));
+}
+
+// A note plucked (a 4 ms attack), or swelling in over `swell` seconds.
+Signal Note(double hz, double seconds, double decay, std::vector<float> harmonics, double swell = 0) {
     return Tone(
         seconds, [hz](double) { return hz; }, std::move(harmonics),
-        [seconds, decay](double t) {
+        [seconds, decay, swell](double t) {
             // A short release so a note never stops on a non-zero sample.
             const double release = std::min(1.0, (seconds - t) / 0.01);
-            return Pluck(t, 0.004, decay) * static_cast<float>(std::max(0.0, release));
+            const float rise = swell > 0 ? Swell(t, swell, decay) : Pluck(t, 0.004, decay);
+            return rise * static_cast<float>(std::max(0.0, release));
         });
 }
 
@@ -103,8 +113,9 @@ Signal Appear() {
 Signal LevelUp() {
     Signal s(0.82);
     const double notes[] = {523.25, 659.25, 783.99, 1046.5};  // C5 E5 G5 C6
-    for (int i = 0; i < 3; ++i) s.Mix(Note(notes[i], 0.3, 0.12, {1.0f, 0.35f, 0.15f}), 0.1 * i, 0.6f);
-    s.Mix(Note(notes[3], 0.5, 0.2, {1.0f, 0.35f, 0.15f, 0.05f}), 0.3, 0.8f);
+    // Each note fades in over 25 ms: a chime that blooms, not a row of clicks.
+    for (int i = 0; i < 3; ++i) s.Mix(Note(notes[i], 0.3, 0.12, {1.0f, 0.35f, 0.15f}, 0.025), 0.1 * i, 0.6f);
+    s.Mix(Note(notes[3], 0.5, 0.2, {1.0f, 0.35f, 0.15f, 0.05f}, 0.03), 0.3, 0.8f);
     return s;
 }
 
@@ -161,10 +172,16 @@ Signal Putong() {
 }
 
 // One croak: a buzzy tone at `hz` pulsed `pulses` times a second, for
-// `seconds`, rising then falling in loudness.
+// `seconds`, rising then falling in loudness; its pitch glides up by about
+// a fifth of `hz` into the middle of the croak and sinks below where it
+// began by the end, as a frog's throat tightens and lets go.
 Signal Croak(double hz, double seconds, double pulses) {
     return Tone(
-        seconds, [hz](double t) { return hz * (1.0 + 0.06 * std::sin(std::numbers::pi * t / 0.3)); },
+        seconds,
+        [hz, seconds](double t) {
+            const double x = t / seconds;
+            return hz * (1.0 + 0.22 * std::sin(std::numbers::pi * x) - 0.12 * x);
+        },
         {1.0f, 0.6f, 0.35f, 0.2f, 0.1f},
         [seconds, pulses](double t) {
             const double shape = std::sin(std::numbers::pi * t / seconds);
@@ -215,9 +232,11 @@ const std::vector<Recipe>& SoundRecipes::All() {
 Signal SoundRecipes::Finished(const Recipe& recipe) {
     Signal s = recipe.make();
     if (recipe.loop) s.CutToZeroCrossings();
-    // Faded first: the peak stays at −3 dBFS even in a clip as short as the click.
+    // Faded first, so the level is set on what is heard. Matched by
+    // loudness, not by peak: a buzzy croak and a sharp click that peak
+    // alike do not sound alike.
     s.FadeEnds(0.005);
-    s.Normalise(-3);
+    s.MatchLoudness(kLoudness, kPeakLimit);
     return s;
 }
 

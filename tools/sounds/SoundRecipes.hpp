@@ -1,7 +1,8 @@
 // The game's sound effects, each made from oscillators, filtered noise and
 // envelopes (nothing sampled). Every recipe is deterministic: the same
-// program writes the same files. Finished clips are normalised to a peak
-// of −3 dBFS and faded over 5 ms at both ends; loops are made of whole
+// program writes the same files. Finished clips are faded over 5 ms at
+// both ends and matched by loudness (Signal::Loudness) to kLoudness, their
+// peaks kept under kPeakLimit; loops are made of whole
 // cycles (cut at upward zero crossings) with silence at the seams, so they
 // repeat without a click.
 #pragma once
@@ -23,6 +24,8 @@ struct Recipe {
 
 class SoundRecipes {
 public:
+    static constexpr double kLoudness = -16;  // LUFS-like (Signal::Loudness)
+    static constexpr float kPeakLimit = -1;   // dBFS
     static const std::vector<Recipe>& All();
     // The raw clip finished as every clip is (normalised, faded, loops cut).
     static Signal Finished(const Recipe& recipe);

@@ -1,9 +1,11 @@
 // What the window paints: read back from a software-rendered surface.
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshDisplay.hpp"
 #include "engine/render/PictureRenderer.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Label.hpp"
 #include "engine/ui/RichLabel.hpp"
@@ -126,6 +128,73 @@ TEST_F(SceneDrawerTest, AnImageWithoutAPictureIsAFlatRectangle) {
     EXPECT_EQ(At(80, 272), kBlack);
     EXPECT_EQ(drawer->LastCounts().images, 1);
 }
+
+// A red button 100 × 40 on the screen's centre (x 50..150, y 180..220),
+// with a white caption square inside it, under a finger as the case says.
+struct ButtonLookCase {
+    const char* name;
+    bool press = false;        // a finger goes down on the button's centre
+    Vector2 moveTo{100, 200};  // and moves there
+    bool lift = false;         // and is lifted again
+    bool looksDisabled = false;
+    bool interactable = true;
+    int centreRed = 255;  // the red of the button's centre
+    bool shrunk = false;  // its edge column x 51 shows the background
+};
+void PrintTo(const ButtonLookCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ButtonLooks : public test::SdlScene, public testing::WithParamInterface<ButtonLookCase> {};
+
+TEST_P(ButtonLooks, OnScreen) {
+    const ButtonLookCase& c = GetParam();
+    auto& rt = MakeRect("Button", {100, 40});
+    rt.Owner().AddComponent<Image>().color = {1, 0, 0, 1};
+    auto& button = rt.Owner().AddComponent<Button>();
+    button.looksDisabled = c.looksDisabled;
+    button.interactable = c.interactable;
+    SceneObject& caption = world.CreateObject("Caption", &rt.Owner());
+    auto& captionRect = caption.AddComponent<LayoutRect>();
+    captionRect.sizeDelta = {10, 10};
+    captionRect.anchoredPosition = {30, 0};  // x 125..135
+    caption.AddComponent<Image>().color = {1, 1, 1, 1};
+    Input& input = services.GetInput();
+    if (c.press) {
+        input.Press(1, {100, 200});
+        world.Step(1.0f / 60);
+        input.Move(1, c.moveTo);
+        world.Step(1.0f / 60);
+    }
+    if (c.lift) {
+        input.Lift(1);
+        world.Step(1.0f / 60);
+    }
+    world.Step(1.0f / 60);
+    Draw();
+    EXPECT_NEAR(At(100, 200).r, c.centreRed, 1);
+    EXPECT_EQ(At(100, 200).g, 0);
+    EXPECT_EQ(At(51, 200) == kBlack, c.shrunk);
+    // The caption takes the button's look: shaded like it, and moved with
+    // the shrink towards the centre (its right edge x 134 → 132).
+    EXPECT_NEAR(At(130, 200).g, c.centreRed, 1);
+    EXPECT_EQ(At(134, 200).g == 0, c.shrunk);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SceneDrawer, ButtonLooks,
+    testing::Values(
+        ButtonLookCase{"Released"},
+        ButtonLookCase{.name = "HeldShrinksAndDarkens", .press = true, .centreRed = 199, .shrunk = true},
+        ButtonLookCase{.name = "LiftedIsPlainAgain", .press = true, .lift = true},
+        ButtonLookCase{.name = "SlidOffLetsGo", .press = true, .moveTo = {180, 300}},
+        // 0.72 of red at 0.55 opacity over black.
+        ButtonLookCase{.name = "LooksDisabled", .looksDisabled = true, .centreRed = 101},
+        ButtonLookCase{
+            .name = "DisabledAndHeld", .press = true, .looksDisabled = true, .centreRed = 79, .shrunk = true},
+        ButtonLookCase{
+            .name = "NotInteractableIsNeverHeld", .press = true, .interactable = false, .centreRed = 101}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(SceneDrawerTest, AnImageStretchesItsPictureOverItsRectangle) {
     auto& rt = MakeRect("Button", {100, 20});

@@ -44,17 +44,36 @@ TEST_P(LineBreaks, Lay) {
 
 INSTANTIATE_TEST_SUITE_P(
     TextLayout, LineBreaks,
-    testing::Values(BreakCase{"NoLimitKeepsOneLine", {"feed the frog"}, 0, {"feed the frog"}},
-                    BreakCase{"WrapsBetweenWords", {"feed the frog"}, 45, {"feed the", "frog"}},
-                    // "feed " is 25 wide: the space may hang past the edge.
-                    BreakCase{"TrailingSpaceTakesNoRoom", {"feed frog"}, 20, {"feed", "frog"}},
-                    BreakCase{"WideCharactersBreakAnywhere", {"喂食青蛙吧"}, 30, {"喂食青", "蛙吧"}},
-                    BreakCase{"WordAfterWideCharacters", {"金币12"}, 25, {"金币", "12"}},
-                    BreakCase{"OverlongWordSplitsBetweenCharacters", {"abcdefgh"}, 20, {"abcd", "efgh"}},
-                    BreakCase{"NewlinesStartLines", {"a\n\nb"}, 0, {"a", "", "b"}},
-                    BreakCase{"RunsStayApartInALine", {"coin ", "7"}, 0, {"coin |7"}},
-                    BreakCase{"RunsWrapTogether", {"ab ", "cd ", "ef"}, 30, {"ab |cd", "ef"}},
-                    BreakCase{"NotUtf8CountsByteByByte", {"a\xff"}, 0, {"a\xff"}}),
+    testing::Values(
+        BreakCase{"NoLimitKeepsOneLine", {"feed the frog"}, 0, {"feed the frog"}},
+        BreakCase{"WrapsBetweenWords", {"feed the frog"}, 45, {"feed the", "frog"}},
+        // "feed " is 25 wide: the space may hang past the edge.
+        BreakCase{"TrailingSpaceTakesNoRoom", {"feed frog"}, 20, {"feed", "frog"}},
+        BreakCase{"WideCharactersBreakBetweenWords", {"喂食青蛙吧"}, 30, {"喂食", "青蛙吧"}},
+        BreakCase{"WordAfterWideCharacters", {"金币12"}, 25, {"金币", "12"}},
+        BreakCase{"OverlongWordSplitsBetweenCharacters", {"abcdefgh"}, 20, {"abcd", "efgh"}},
+        BreakCase{"NewlinesStartLines", {"a\n\nb"}, 0, {"a", "", "b"}},
+        BreakCase{"RunsStayApartInALine", {"coin ", "7"}, 0, {"coin |7"}},
+        BreakCase{"RunsWrapTogether", {"ab ", "cd ", "ef"}, 30, {"ab |cd", "ef"}},
+        BreakCase{"NotUtf8CountsByteByByte", {"a\xff"}, 0, {"a\xff"}},
+        // Chinese as a reader expects it (a wide character is 10 units here).
+        BreakCase{"ChineseWordsStayWhole",
+                  {"前腿也冒出来啦，快要变成青蛙了！"},
+                  70,
+                  {"前腿也冒出来", "啦，快要变成", "青蛙了！"}},
+        BreakCase{"ClosingPunctuationNeverStartsALine", {"喂食青蛙吧。"}, 50, {"喂食", "青蛙吧。"}},
+        BreakCase{"QuestionMarkStaysWithItsWord",
+                  {"跳得更高了，你看见了吗？"},
+                  110,
+                  {"跳得更高了，你看见", "了吗？"}},
+        BreakCase{"NoLoneCharacterOnTheLastLine", {"谢谢你每天来喂我！"}, 80, {"谢谢你每天来", "喂我！"}},
+        BreakCase{"NoLoneCharacterAfterACommaEither",
+                  {"蛙币不足，明天再来喂养吧！"},
+                  120,
+                  {"蛙币不足，明天再来", "喂养吧！"}},
+        BreakCase{"OpeningPunctuationNeverEndsALine", {"确定放进“笼子”吗"}, 50, {"确定放进", "“笼子”吗"}},
+        BreakCase{"TheLineAboveKeepsTwoCharacters", {"我来了！"}, 20, {"我来", "了！"}},
+        BreakCase{"WordSpanningRunsStaysWhole", {"快要变", "成青蛙"}, 30, {"快要", "变|成", "青蛙"}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(TextLayout, PiecesArePlacedLeftToRightWithTheirOwnSizes) {

@@ -46,19 +46,6 @@ constexpr std::string_view kSqliteHeader{"SQLite format 3\0", 16};
 // for this long before a save fails.
 constexpr int kBusyTimeoutMs = 2000;
 
-// Every save appends one page to the WAL. While the file grows, each flush
-// carries its new size too: about two flushes of a small file written in
-// place per save. Once the WAL has been checkpointed it is overwritten from
-// its start and a save costs about 1.4 such flushes. Checkpointing every 32
-// pages (128 KiB) reaches that after 32 saves of a run, where SQLite's 1000
-// pages are never reached in one; a checkpoint costs two more flushes,
-// spread over the 32 saves. A run's first saves still grow the file: Close
-// removes it.
-constexpr int kWalCheckpointPages = 32;
-// A WAL that grew while a checkpoint was held off (another program
-// reading) is cut back to this size when it is next reused.
-constexpr int kWalSizeLimitBytes = 1 << 20;
-
 // One error line, and the same text to the caller.
 [[noreturn]] void Refuse(const std::string& why) {
     Log::Error("{0}", why);
@@ -220,12 +207,22 @@ DatabaseManager::DatabaseManager() {
     }
 
     excel_ = std::make_unique<SQLite::Database>(excelPath.string(), SQLite::OPEN_READONLY);
+    // Every game-data lookup reads the file, through SQLite's own pages.
+    // Without this each one is a transaction of its own: a lock taken and
+    // given back and a look for a journal, four to eight system calls that
+    // cost more than the lookup itself. The game never writes the file; with
+    // the lock kept, no other program changes it under the game either.
+    excel_->exec("pragma locking_mode=exclusive");
     if (!data_) data_ = OpenPlayerData(dataPath);
 
     RecordMapper::CreateTable<OwnedGoldModel>(*data_);
     RecordMapper::CreateTable<OwnedItemModel>(*data_);
     RecordMapper::CreateTable<OwnedPetModel>(*data_);
     GuardForeignRows();
+    // Queries and saves run again and again (a level row on every feeding,
+    // the pet on every save): each is compiled once per connection.
+    excelStatements_ = std::make_unique<StatementCache>(*excel_);
+    dataStatements_ = std::make_unique<StatementCache>(*data_);
 
     // Due from this start's replacement, or from an earlier start that was
     // cut short or never learnt a serial.

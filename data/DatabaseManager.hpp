@@ -74,6 +74,7 @@
 #include "data/ItemModel.hpp"
 #include "data/Query.hpp"
 #include "data/RecordMapper.hpp"
+#include "data/StatementCache.hpp"
 #include "data/TableMapping.hpp"
 #include "engine/platform/Log.hpp"
 
@@ -83,6 +84,19 @@ class DatabaseManager {
 public:
     static constexpr std::string_view excelDatabaseName = "excel.sqlite";
     static constexpr std::string_view dataDatabaseName = "data.sqlite";
+    // Every save appends one page to the WAL. While the file grows, each flush
+    // carries its new size too: about two flushes of a small file written in
+    // place per save. Once the WAL has been checkpointed it is overwritten from
+    // its start and a save costs about 1.4 such flushes. Checkpointing every 32
+    // pages (128 KiB) reaches that after 32 saves of a run, where SQLite's 1000
+    // pages are never reached in one; a checkpoint costs two more flushes,
+    // spread over the 32 saves. A run's first saves still grow the file: Close
+    // removes it.
+    static constexpr int kWalCheckpointPages = 32;
+    // A WAL that grew while a checkpoint was held off (another program
+    // reading) is cut back to this size when it is next reused.
+    static constexpr int kWalSizeLimitBytes = 1 << 20;
+
     static constexpr int kFirstKeptVersion = 9;  // an installed game-data file below it is replaced
     static constexpr int kCageRows = 20;         // cage rows one serial may hold
     // The player file's user_version while serial-less rows of an older
@@ -128,9 +142,19 @@ public:
 
     // Saves obj by insert-or-replace into the player file (inData true) or
     // the game-data file (read-only, so that throws); obj takes its new id.
-    // Returns the rows written.
+    // A saved row of the current serial that already holds exactly obj is
+    // left as it is: the file is not written and nothing is flushed (a start
+    // that changes nothing writes nothing); the save counts as made and is
+    // reported like a written one. A new row is always written. Returns the
+    // rows the save stands for (1 for one found as it is).
     template <Record T>
     int InsertModel(T& obj, bool inData) {
+        if constexpr (DataModel<T>) {
+            if (inData && AlreadyStored(obj)) {
+                ReportSaved(T::Mapping().name, *obj.id);
+                return 1;
+            }
+        }
         const int rows = RecordMapper::InsertOrReplace(inData ? DataConnection() : ExcelConnection(), obj);
         if constexpr (std::is_same_v<decltype(obj.id), std::optional<int>>) {
             if (inData && obj.id) ReportSaved(T::Mapping().name, *obj.id);
@@ -219,6 +243,16 @@ private:
             }
         }
     }
+    // The row is the current serial's and the file holds it exactly as obj.
+    // A row of another serial is never taken as stored: its save goes on to
+    // the file, which decides about it.
+    template <DataModel T>
+    bool AlreadyStored(const T& obj) {
+        if (!obj.id) return false;
+        SQLite::Database& db = DataConnection();
+        const std::optional<std::string> serial = CurrentSerial();
+        return serial && *serial == obj.sn && RecordMapper::StoredAsIs(db, obj);
+    }
     // Tells the save listener, when there is one and no transaction is open.
     void ReportSaved(std::string_view table, int id);
     // The storage folder, created if missing; throws after an error line
@@ -245,6 +279,9 @@ private:
 
     std::unique_ptr<SQLite::Database> excel_;
     std::unique_ptr<SQLite::Database> data_;
+    // After the connections: the statements end before their files close.
+    std::unique_ptr<StatementCache> excelStatements_;
+    std::unique_ptr<StatementCache> dataStatements_;
     bool handOverPending_ = false;  // due at construction, no serial known then
     bool handingOver_ = false;      // the hand-over's own writes pass the serial guard
     // Saves made inside RunInTransaction, told to the save listener once it

@@ -11,7 +11,9 @@
 // Filters are equalities joined by "and"; an absent value (std::nullopt)
 // matches NULL. Values are bound parameters, so a serial such as
 // x' OR '1'='1 is matched as the plain text it is. Column names must be
-// fields of the record (std::invalid_argument otherwise).
+// fields of the record (std::invalid_argument otherwise). On a connection
+// with a StatementCache each query text is compiled once and run again;
+// every run still reads the file.
 #pragma once
 
 #include <optional>
@@ -26,6 +28,7 @@
 
 #include "data/RecordMapper.hpp"
 #include "data/SqlValue.hpp"
+#include "data/StatementCache.hpp"
 #include "data/TableMapping.hpp"
 
 namespace fp {
@@ -55,24 +58,34 @@ public:
     }
 
     std::optional<T> First() const {
-        SQLite::Statement statement(*db_,
-                                    "select * from " + Table() + WhereText() + OrderText() + " limit 1");
+        const StatementCache::Lease lease = StatementCache::Prepare(
+            *db_, "select * from " + Table() + WhereText() + OrderText() + " limit 1");
+        SQLite::Statement& statement = *lease;
         Bind(statement);
         if (!statement.executeStep()) return std::nullopt;
         return typename RecordMapper::template RowReader<T>(statement).Read(statement, faults_);
     }
 
     std::vector<T> All() const {
-        SQLite::Statement statement(*db_, "select * from " + Table() + WhereText() + OrderText());
+        const StatementCache::Lease lease =
+            StatementCache::Prepare(*db_, "select * from " + Table() + WhereText() + OrderText());
+        SQLite::Statement& statement = *lease;
         Bind(statement);
         std::vector<T> rows;
-        const typename RecordMapper::template RowReader<T> reader(statement);
-        while (statement.executeStep()) rows.push_back(reader.Read(statement, faults_));
+        // Columns are matched once the first step ran: a kept statement is
+        // compiled again there when the table gained columns since.
+        std::optional<typename RecordMapper::template RowReader<T>> reader;
+        while (statement.executeStep()) {
+            if (!reader) reader.emplace(statement);
+            rows.push_back(reader->Read(statement, faults_));
+        }
         return rows;
     }
 
     int Count() const {
-        SQLite::Statement statement(*db_, "select count(*) from " + Table() + WhereText());
+        const StatementCache::Lease lease =
+            StatementCache::Prepare(*db_, "select count(*) from " + Table() + WhereText());
+        SQLite::Statement& statement = *lease;
         Bind(statement);
         statement.executeStep();
         return statement.getColumn(0).getInt();
@@ -80,7 +93,9 @@ public:
 
     // Deletes the matching rows (every row when no filter is given).
     int Delete() const {
-        SQLite::Statement statement(*db_, "delete from " + Table() + WhereText());
+        const StatementCache::Lease lease =
+            StatementCache::Prepare(*db_, "delete from " + Table() + WhereText());
+        SQLite::Statement& statement = *lease;
         Bind(statement);
         return statement.exec();
     }

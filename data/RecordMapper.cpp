@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -67,6 +68,27 @@ void BindField(SQLite::Statement& s, int index, double v) {
 }
 void BindField(SQLite::Statement& s, int index, const DateTime& v) {
     s.bind(index, v.ToString());
+}
+
+bool StoresAsIs(const SQLite::Column& c, int v) {
+    return c.getType() == SQLITE_INTEGER && c.getInt64() == v;
+}
+bool StoresAsIs(const SQLite::Column& c, const std::optional<int>& v) {
+    return v ? StoresAsIs(c, *v) : c.isNull();
+}
+bool StoresAsIs(const SQLite::Column& c, const std::string& v) {
+    if (c.getType() != SQLITE_TEXT || static_cast<size_t>(c.getBytes()) != v.size()) return false;
+    return v.empty() || std::memcmp(c.getText(), v.data(), v.size()) == 0;
+}
+bool StoresAsIs(const SQLite::Column& c, float v) {
+    return StoresAsIs(c, static_cast<double>(v));
+}
+bool StoresAsIs(const SQLite::Column& c, double v) {
+    // A column of real affinity reads a whole value back as a real as well.
+    return c.getType() == SQLITE_FLOAT && c.getDouble() == v;
+}
+bool StoresAsIs(const SQLite::Column& c, const DateTime& v) {
+    return StoresAsIs(c, v.ToString());
 }
 
 namespace {

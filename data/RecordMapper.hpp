@@ -24,6 +24,7 @@
 #include <SQLiteCpp/Statement.h>
 
 #include "data/DateTime.hpp"
+#include "data/StatementCache.hpp"
 #include "data/TableMapping.hpp"
 
 namespace fp {
@@ -40,6 +41,14 @@ void BindField(SQLite::Statement& s, int index, const std::string& v);
 void BindField(SQLite::Statement& s, int index, float v);
 void BindField(SQLite::Statement& s, int index, double v);
 void BindField(SQLite::Statement& s, int index, const DateTime& v);
+
+// True when the stored value is what binding v writes, kind included.
+bool StoresAsIs(const SQLite::Column& c, int v);
+bool StoresAsIs(const SQLite::Column& c, const std::optional<int>& v);
+bool StoresAsIs(const SQLite::Column& c, const std::string& v);
+bool StoresAsIs(const SQLite::Column& c, float v);
+bool StoresAsIs(const SQLite::Column& c, double v);
+bool StoresAsIs(const SQLite::Column& c, const DateTime& v);
 
 }  // namespace mapping_detail
 
@@ -130,6 +139,7 @@ public:
     static void CreateTable(SQLite::Database& db) {
         const auto& m = T::Mapping();
         db.exec(CreateTableStatement<T>());
+        bool added = false;
         const std::vector<std::string> existing = mapping_detail::ExistingColumns(db, m.name);
         for (const auto& column : m.columns) {
             bool found = false;
@@ -138,8 +148,11 @@ public:
             if (!found) {
                 db.exec("alter table " + mapping_detail::Quote(m.name) + " add column " +
                         ColumnDeclaration<T>(column));
+                added = true;
             }
         }
+        // A kept select of all columns would go on with those of before.
+        if (StatementCache* kept = StatementCache::Of(db); added && kept) kept->Clear();
     }
 
     // insert or replace over all columns: an existing row with obj's id is
@@ -148,6 +161,48 @@ public:
     template <Record T>
     static int InsertOrReplace(SQLite::Database& db, T& obj) {
         return Write(db, obj, "insert or replace into ", true);
+    }
+
+    // True when the row with obj's key holds exactly what saving obj would
+    // write: every column of the table is a field of T and stores the value
+    // (and the kind of value: integer, text, real, NULL) that the save would
+    // bind. Such a save would leave the file as it is. False for a record
+    // without a key, a missing row, or a table with columns T lacks (the
+    // replace would clear them).
+    template <Record T>
+    static bool StoredAsIs(SQLite::Database& db, const T& obj) {
+        const auto& m = T::Mapping();
+        const ColumnMapping<T>* key = m.Find("id");
+        if (!key) return false;
+        const StatementCache::Lease lease = StatementCache::Prepare(
+            db, "select * from " + mapping_detail::Quote(m.name) + " where \"id\" = ?");
+        SQLite::Statement& statement = *lease;
+        bool keyed = true;
+        std::visit(
+            [&](auto member) {
+                using M = std::remove_cvref_t<decltype(obj.*member)>;
+                if constexpr (std::is_same_v<M, std::optional<int>>) {
+                    keyed = (obj.*member).has_value();
+                    if (keyed) statement.bind(1, *(obj.*member));
+                } else {
+                    mapping_detail::BindField(statement, 1, obj.*member);
+                }
+            },
+            key->field);
+        if (!keyed || !statement.executeStep()) return false;
+        if (statement.getColumnCount() != static_cast<int>(m.columns.size())) return false;
+        for (const auto& column : m.columns) {
+            int found = -1;
+            for (int i = 0; i < statement.getColumnCount() && found < 0; ++i) {
+                if (mapping_detail::SameColumnName(statement.getColumnName(i), column.name)) found = i;
+            }
+            if (found < 0) return false;
+            const SQLite::Column stored = statement.getColumn(found);
+            const bool same = std::visit(
+                [&](auto member) { return mapping_detail::StoresAsIs(stored, obj.*member); }, column.field);
+            if (!same) return false;
+        }
+        return true;
     }
 
     // Always a new row: an autoincrement key is left to the database (obj
@@ -212,8 +267,9 @@ private:
             names += mapping_detail::Quote(column.name);
             marks += "?";
         }
-        SQLite::Statement statement(
+        const StatementCache::Lease lease = StatementCache::Prepare(
             db, verb + mapping_detail::Quote(m.name) + "(" + names + ") values (" + marks + ")");
+        SQLite::Statement& statement = *lease;
         int index = 1;
         for (const auto& column : m.columns) {
             if (!withKey && TableMapping<T>::IsKey(column)) continue;

@@ -5,8 +5,11 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/platform/Log.hpp"
 
@@ -107,6 +110,26 @@ void Paths::Reset() {
     PackageOverride().reset();
 }
 
+namespace {
+
+// What Confine has found: the real location of each base, and the paths it
+// accepted under it, so that each is resolved through the file system
+// once. The package is not rewritten while the game runs. Lookups come from
+// any thread (the package reader too).
+struct ConfineMemo {
+    static constexpr size_t kMaxAccepted = 4096;  // distinct asset paths are a few hundred
+    std::mutex lock;
+    std::unordered_map<std::string, fs::path> realBases;
+    std::unordered_set<std::string> accepted;  // base + '\0' + relative
+};
+
+ConfineMemo& Memo() {
+    static ConfineMemo memo;
+    return memo;
+}
+
+}  // namespace
+
 std::optional<fs::path> Paths::Confine(const fs::path& base, std::string_view relative) {
     if (relative.empty() || relative.front() == '/' || relative.find('\0') != std::string_view::npos ||
         relative.find('\\') != std::string_view::npos) {
@@ -117,10 +140,24 @@ std::optional<fs::path> Paths::Confine(const fs::path& base, std::string_view re
         if (part == "..") return std::nullopt;
     }
     fs::path joined = base / rel;
+    ConfineMemo& memo = Memo();
+    std::string key = base.native();
+    key += '\0';
+    key += relative;
+    fs::path realBase;
+    {
+        const std::lock_guard<std::mutex> hold(memo.lock);
+        if (memo.accepted.count(key) != 0) return joined;
+        if (auto it = memo.realBases.find(base.native()); it != memo.realBases.end()) realBase = it->second;
+    }
     std::error_code ec;
     // A link inside the folder must not lead out of it.
-    const fs::path realBase = fs::weakly_canonical(base, ec);
-    if (ec) return joined;
+    if (realBase.empty()) {
+        realBase = fs::weakly_canonical(base, ec);
+        if (ec) return joined;
+        const std::lock_guard<std::mutex> hold(memo.lock);
+        memo.realBases.emplace(base.native(), realBase);
+    }
     const fs::path realJoined = fs::weakly_canonical(joined, ec);
     if (ec) return joined;
     auto b = realBase.begin();
@@ -128,6 +165,9 @@ std::optional<fs::path> Paths::Confine(const fs::path& base, std::string_view re
     for (; b != realBase.end(); ++b, ++j) {
         if (j == realJoined.end() || *b != *j) return std::nullopt;
     }
+    const std::lock_guard<std::mutex> hold(memo.lock);
+    if (memo.accepted.size() >= ConfineMemo::kMaxAccepted) memo.accepted.clear();
+    memo.accepted.insert(std::move(key));
     return joined;
 }
 

@@ -46,6 +46,9 @@ public:
     // A relative path of plain names ("assets/excel.sqlite") joined to
     // `base`; none for an empty path, an absolute one, a ".." part, a NUL or
     // a backslash, or one whose real location leaves `base` through a link.
+    // The real location of each base, and of each path accepted under it,
+    // is looked up once per process: a link changed afterwards is not seen
+    // (the package is not rewritten while the game runs). Any thread.
     static std::optional<std::filesystem::path> Confine(const std::filesystem::path& base,
                                                         std::string_view relative);
 };

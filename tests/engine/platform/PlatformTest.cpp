@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -111,6 +112,24 @@ TEST(PackageFolderTest, BesideTheExecutableTheFirstCandidateHoldingTheMarkerWins
     EXPECT_EQ(Paths::BesideExecutable({installed, built}, "missing"),
               (root.Path() / "installed").lexically_normal());
     EXPECT_FALSE(Paths::BesideExecutable({}, "assets").has_value());
+}
+
+// Each base and each accepted path are looked up in the file system once:
+// what is remembered belongs to its base, so the same relative path under
+// another folder whose link leads out is refused there, and again on every
+// later ask.
+TEST(ConfineTest, WhatIsRememberedBelongsToItsBase) {
+    test::TempFolder inside, linked, outside;
+    inside.Write("Mosquito/mosquito.json", "{}");
+    outside.Write("mosquito.json", "{}");
+    std::filesystem::create_directory_symlink(outside.Path(), linked.Path() / "Mosquito");
+    for (int ask = 0; ask < 3; ++ask) {
+        SCOPED_TRACE(ask);
+        EXPECT_EQ(Paths::Confine(inside.Path(), "Mosquito/mosquito.json"),
+                  inside.Path() / "Mosquito/mosquito.json");
+        EXPECT_EQ(Paths::Confine(linked.Path(), "Mosquito/mosquito.json"), std::nullopt);
+        EXPECT_EQ(Paths::Confine(inside.Path(), "Mosquito/../../x.json"), std::nullopt);
+    }
 }
 
 TEST(AtomicWriteTest, ReplacesTheWholeFileAndLeavesNoTemporary) {

@@ -4,7 +4,7 @@
 
 namespace fp {
 
-// G and I stand in for the host reporting coins (main.cpp's key hook).
+// G and I stand in for the host reporting coins (the window mode's key hook, app/RunModes.cpp).
 inline constexpr const char* kWindowKeysHint = "G 金币+10 · I 虫子 · F1 控制台 · Esc 返回";
 inline constexpr const char* kWindowKeysHelp =
     "Keys in the window:\n"

@@ -41,3 +41,19 @@ function(frogpet_test name)
   # ENVIRONMENT through gtest_discover_tests keeps only the first entry.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 endfunction()
+
+# How a test script starts a program built here: FROGPET_RUN goes in front of
+# the program's path. Empty, or in a cross build the emulator and its options
+# as a list ending in ";", so that the -D value of a script
+# ("-DFROGPET=${FROGPET_RUN}$<TARGET_FILE:frogpet>") is emulator and program.
+set(FROGPET_RUN "")
+if(CMAKE_CROSSCOMPILING AND CMAKE_CROSSCOMPILING_EMULATOR)
+  string(JOIN ";" FROGPET_RUN ${CMAKE_CROSSCOMPILING_EMULATOR} "")
+endif()
+
+# frogpet_skipped_test(NAME REASON): a test this build cannot run, listed by
+# ctest as skipped; its output says why.
+function(frogpet_skipped_test name reason)
+  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "skipped: ${reason}")
+  set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "skipped: ")
+endfunction()

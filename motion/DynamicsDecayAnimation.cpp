@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/PortableMath.hpp"
 #include "engine/core/Time.hpp"
 
 namespace fp {
@@ -31,10 +32,10 @@ float DynamicsDecayAnimation::Advance() {
 
 void DynamicsDecayAnimation::ComputeDuration() {
     const float k = dynamicsThreshold * kAnimationDecayMinimalVelocityFactor / 1000;
-    const float d = 1000 * std::log10(deceleration);  // negative for a decay
-    const float byVelocity = std::log10(std::fabs(k / (StartVelocity() / 1000))) / d;
+    const float d = 1000 * portable::Log10(deceleration);  // negative for a decay
+    const float byVelocity = portable::Log10(std::fabs(k / (StartVelocity() / 1000))) / d;
     // log10(0) / d is +∞ whenever d < 0: the rest test, not a time, ends the decay.
-    const float unbounded = std::log10(0.0f) / d;
+    const float unbounded = portable::Log10(0.0f) / d;
     float result = std::fmax(byVelocity, unbounded);
     result = std::fmax(result, unbounded);
     result = std::fmax(result, unbounded);

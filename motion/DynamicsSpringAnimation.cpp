@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/PortableMath.hpp"
 #include "engine/core/Time.hpp"
 
 namespace fp {
@@ -34,8 +35,8 @@ float DynamicsSpringAnimation::current(float t) const {
     const float x0 = s / (1 - s);
     const float ft = t / (1 - s) - x0;
     if (t < s) {
-        const float b = std::acos(1 / A1(x0 - x0));
-        const float a = (std::acos(1 / A1(0 / (1 - s) - x0)) - b) / (-(frequency * s));
+        const float b = portable::Acos(1 / A1(x0 - x0));
+        const float a = (portable::Acos(1 / A1(0 / (1 - s) - x0)) - b) / (-(frequency * s));
         return 1 - A1(ft) * std::cos(b + a * (frequency * (t - s)));
     }
     return 1 - A2(ft) * std::cos(frequency * (t - s));

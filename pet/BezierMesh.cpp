@@ -7,6 +7,7 @@
 
 #include "engine/assets/FieldBinder.hpp"
 #include "engine/assets/JsonTypes.hpp"
+#include "engine/core/PortableMath.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshDisplay.hpp"
@@ -77,7 +78,7 @@ void BezierMesh::GenerateMesh() {
             // A vertical step gives an infinite slope and θ = ±90°, as wanted.
             if (std::fabs(dx) > tolerance || std::fabs(dy) > tolerance) slope = dy / dx;
         }
-        const float theta = std::atan(slope);
+        const float theta = portable::Atan(slope);
         const float a = std::clamp(w * std::sin(theta), -w, w);
         const float b = std::clamp(w * std::cos(theta), -w, w);
         vertices.push_back(p + Vector3{a, -b, 0});

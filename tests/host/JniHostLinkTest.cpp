@@ -332,7 +332,11 @@ TEST_F(JniHostLinkTest, TheRunningVmIsFoundWithoutAClassPath) {
 #else
 
 TEST(JniHostLinkTest, NeedsAJdk) {
+#ifdef FROGPET_TEST_NO_VM
+    GTEST_SKIP() << "no JNI host link tests: " FROGPET_TEST_NO_VM;
+#else
     GTEST_SKIP() << "built without the JDK: no JNI host link tests";
+#endif
 }
 
 #endif

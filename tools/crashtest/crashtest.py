@@ -76,8 +76,9 @@ class Round:
     def __init__(self, args, store, seed, serial, log):
         self.saves = []
         self.started = threading.Event()
-        command = [args.frogpet, "--headless", "--autoplay", "--print-saves", "--frames", "1000000000",
-                   "--storage", store, "--serial", serial, "--seed", str(seed)]
+        emulator = [w for w in args.emulator.split(";") if w]
+        command = emulator + [args.frogpet, "--headless", "--autoplay", "--print-saves", "--frames", "1000000000",
+                              "--storage", store, "--serial", serial, "--seed", str(seed)]
         env = dict(os.environ, FROGPET_LOG="off")
         self.process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env)
         self.reader = threading.Thread(target=self.read, args=(log,))
@@ -108,6 +109,9 @@ class Round:
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--frogpet", required=True, help="the frogpet executable")
+    parser.add_argument("--emulator", default="",
+                        help="the program that runs the executable of a cross build and its options, "
+                        "separated by ';' (a CMake list)")
     parser.add_argument("--kills", type=int, default=200, help="kills (and restarts) to make")
     parser.add_argument("--work", required=True, help="work folder (emptied first)")
     parser.add_argument("--max-delay", type=float, default=0.4,

@@ -30,6 +30,9 @@ struct SaveCase {
     std::function<void(OwnedPetModel&)> change;
     const char* sql;
     bool written;
+    // The stored row is no longer the current serial's: the file refuses
+    // the save (the foreign-row guard), which is never a silent skip either.
+    bool refused = false;
 };
 
 void PrintTo(const SaveCase& c, std::ostream* os) {
@@ -61,12 +64,25 @@ TEST_P(UnchangedSave, IsSkippedOnlyWhenTheFileHoldsTheRowExactly) {
     pet.moodDatetime = DateTime(2025, 2, 28, 20, 15, 30);
     manager.InsertModel(pet, true);
     ASSERT_TRUE(pet.id.has_value());
-    if (GetParam().sql) manager.DataConnection().exec(GetParam().sql);
+    if (GetParam().sql && GetParam().refused) {
+        // Another program takes the row from the serial: the game's own
+        // connection would refuse that change.
+        SQLite::Database other(manager.DataConnection().getFilename(), SQLite::OPEN_READWRITE);
+        other.exec(GetParam().sql);
+    } else if (GetParam().sql) {
+        manager.DataConnection().exec(GetParam().sql);
+    }
     GetParam().change(pet);
     reported.clear();
 
     sqlite3* handle = manager.DataConnection().getHandle();
     const int changesBefore = sqlite3_total_changes(handle);
+    if (GetParam().refused) {
+        EXPECT_THROW(manager.InsertModel(pet, true), std::exception);
+        EXPECT_EQ(sqlite3_total_changes(handle) - changesBefore, 0);
+        EXPECT_TRUE(reported.empty());
+        return;
+    }
     EXPECT_EQ(manager.InsertModel(pet, true), 1);
     EXPECT_EQ(sqlite3_total_changes(handle) - changesBefore, GetParam().written ? 1 : 0);
     // Reported as saved either way: the file holds the row as given.
@@ -89,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [](OwnedPetModel& p) { p.feedDatetime = DateTime(2025, 3, 1, 9, 0, 1); }, nullptr, true},
         SaveCase{"the stored level is text", [](OwnedPetModel&) {}, "update OwnedPetModel set level = '6x'",
                  true},
-        SaveCase{"the stored sn is null", [](OwnedPetModel&) {}, "update OwnedPetModel set sn = null", true},
+        SaveCase{"the stored sn is null", [](OwnedPetModel&) {}, "update OwnedPetModel set sn = null", false,
+                 true},
         SaveCase{"the stored total is a real", [](OwnedPetModel&) {},
                  "update OwnedPetModel set totalExp = 0.5", true},
         SaveCase{"the row is gone from the file", [](OwnedPetModel&) {}, "delete from OwnedPetModel", true},

@@ -51,12 +51,8 @@ TEST_F(UserSwitchTest, AFailedSwitchLeavesNoPetToFeedWithTheNewUsersCoins) {
     ASSERT_NE(PetOf("first"), "(none)");
     const std::string firstPet = PetOf("first");
     {
-        SQLite::Database other(PlayerFile().string(), SQLite::OPEN_READWRITE);
-        other.exec("insert into OwnedGoldModel(sn, num) values ('second', 300)");
-    }
-
-    {
-        // Another program writes for longer than the game waits.
+        // Another program writes for longer than the game waits; the second
+        // user has no coin row yet, so the start-up must write one.
         SQLite::Database holder(PlayerFile().string(), SQLite::OPEN_READWRITE);
         holder.exec("begin immediate");
         Deliver(R"({"cmd":"GetDeviceInfo","sn":"second"})");
@@ -77,8 +73,12 @@ TEST_F(UserSwitchTest, AFailedSwitchLeavesNoPetToFeedWithTheNewUsersCoins) {
     Home().FeedClick();
     run->StepFrames(30);
     EXPECT_EQ(PetOf("first"), firstPet) << "no experience reached the first user's row";
-    EXPECT_EQ(CoinsOf("second"), "300 ");
+    EXPECT_EQ(CoinsOf("second"), "(none)");
     EXPECT_EQ(CoinsOf("first"), "500 ");
+    {
+        SQLite::Database other(PlayerFile().string(), SQLite::OPEN_READWRITE);
+        other.exec("insert into OwnedGoldModel(sn, num) values ('second', 300)");
+    }
 
     // A later start-up of the same user succeeds: no pet, so the adopt button.
     Deliver(R"({"cmd":"GetDeviceInfo","sn":"second"})");

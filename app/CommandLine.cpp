@@ -74,7 +74,8 @@ ParsedCommandLine CommandLine::Parse(int argc, const char* const* argv, std::ost
                    "else $XDG_DATA_HOME/frogpet, else ~/.local/share/frogpet; created when missing)")
         ->type_name("DIR");
     app.add_option("--package", package,
-                   "package folder holding assets/ (default: $FROGPET_PACKAGE, else the build's package/)")
+                   "package folder holding assets/ (default: $FROGPET_PACKAGE, else the installed one, found "
+                   "from the executable's own folder, or the build's package/)")
         ->type_name("DIR");
     app.add_option("--scene", scene, "scene to load, a path under assets/ (default scenes/home)");
     app.add_option("--serial", serial,

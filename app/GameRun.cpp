@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 #include <mutex>
+#include <vector>
 
 #include "data/DatabaseManager.hpp"
 #include "engine/assets/Assets.hpp"
@@ -74,6 +75,12 @@ bool GameRun::Start() {
     Paths::Reset();
     if (!options_.storage.empty()) Paths::SetStorageFolder(options_.storage);
     if (!options_.package.empty()) Paths::SetPackageFolder(options_.package);
+    storageInUse_ = false;
+    if (!storageLock_.Acquire(Paths::StorageFolder())) {
+        storageInUse_ = true;
+        Log::Error("frogpet: {}", storageLock_.Refusal());
+        return false;
+    }
     Assets::ResetRoot();
     Templates::ClearCache();
     Prefs::Reload();
@@ -105,6 +112,7 @@ bool GameRun::Start() {
         std::lock_guard lock(inboxMutex_);
         accepting_ = true;
     }
+    framesBegun_ = 0;
     started_ = true;
     if (!Templates::LoadScene(*world_, options_.scene)) {
         Stop();
@@ -139,6 +147,7 @@ void GameRun::Stop() {
         std::lock_guard lock(inboxMutex_);
         accepting_ = false;
         inbox_.clear();
+        inboxBytes_ = 0;
     }
     if (!started_) return;
     started_ = false;
@@ -151,12 +160,28 @@ void GameRun::Stop() {
     // Both files closed: SQLite folds the journal in and removes -wal/-shm;
     // the next run opens them afresh, perhaps in another folder.
     DatabaseManager::Close();
+    storageLock_.Release();
 }
 
 void GameRun::Deliver(std::string hostText) {
+    TryDeliver(hostText);
+}
+
+GameRun::Delivery GameRun::TryDeliver(std::string_view hostText) noexcept {
     std::lock_guard lock(inboxMutex_);
-    if (!accepting_) return;
-    inbox_.push_back(std::move(hostText));
+    if (!accepting_) return Delivery::Stopped;
+    if (inbox_.size() >= kMaxQueuedTexts || hostText.size() > kMaxQueuedBytes - inboxBytes_) {
+        refused_.fetch_add(1, std::memory_order_relaxed);
+        return Delivery::QueueFull;
+    }
+    try {
+        inbox_.emplace_back(hostText);
+    } catch (...) {  // out of memory: refused like a full queue
+        refused_.fetch_add(1, std::memory_order_relaxed);
+        return Delivery::QueueFull;
+    }
+    inboxBytes_ += hostText.size();
+    return Delivery::Queued;
 }
 
 void GameRun::MoveClock(std::chrono::system_clock::duration by) {
@@ -172,10 +197,23 @@ std::filesystem::path GameRun::PlayerFile() const {
 }
 
 void GameRun::BeforeUpdate(World&) {
-    std::deque<std::string> texts;
+    // The first frame registers the mailboxes: what came before it waits.
+    if (++framesBegun_ == 1) return;
+    if (const uint64_t refused = refused_.exchange(0, std::memory_order_relaxed)) {
+        Log::Error("GameRun: {} host text(s) refused: the queue was full ({} texts or {} bytes waiting)",
+                   refused, kMaxQueuedTexts, kMaxQueuedBytes);
+    }
+    std::vector<std::string> texts;
     {
         std::lock_guard lock(inboxMutex_);
-        texts.swap(inbox_);
+        size_t bytes = 0;
+        while (!inbox_.empty() && texts.size() < kTextsPerFrame &&
+               (texts.empty() || bytes + inbox_.front().size() <= kBytesPerFrame)) {
+            bytes += inbox_.front().size();
+            texts.push_back(std::move(inbox_.front()));
+            inbox_.pop_front();
+        }
+        inboxBytes_ -= bytes;
     }
     for (const std::string& text : texts) {
         AppProxyManager* bridge = AppProxyManager::Instance();

@@ -20,7 +20,13 @@
 //
 // Host texts handed to Deliver, from any thread, wait in a queue that is read
 // at the start of the next frame, in the order they came, before the
-// stand-in host's answers of that frame.
+// stand-in host's answers of that frame. Texts that came before the first
+// frame ran wait for the second: the scene's first frame registers the
+// mailboxes they are meant for. The queue holds at most kMaxQueuedTexts
+// texts and kMaxQueuedBytes bytes; a text beyond either is refused
+// (QueueFull) without being copied, and one line per frame counts the
+// refusals. A frame hands the bridge at most kTextsPerFrame texts and, past
+// the first, kBytesPerFrame bytes; the rest wait for the next frames.
 //
 // Wall clock: with Options::clockStart set the clock is frozen there and
 // moves with the run, by each frame's time, and by MoveClock; the run is
@@ -32,6 +38,7 @@
 // keeps one current World). Main thread only, apart from Deliver.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -41,8 +48,10 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/StorageLock.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Clock.hpp"
 
@@ -54,6 +63,13 @@ class StandInHost;
 
 class GameRun final : public FrameService {
 public:
+    static constexpr size_t kMaxQueuedTexts = 4096;
+    static constexpr size_t kMaxQueuedBytes = size_t{16} << 20;  // 16 MiB of text
+    static constexpr size_t kTextsPerFrame = 256;
+    static constexpr size_t kBytesPerFrame = size_t{4} << 20;  // 4 MiB
+
+    enum class Delivery { Queued, QueueFull, Stopped };
+
     struct Options {
         std::filesystem::path storage;  // empty: the user's data folder (created when missing)
         std::filesystem::path package;  // empty: the build's package folder
@@ -82,9 +98,14 @@ public:
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
 
-    // Applies the folders, seed and clock, installs the host link and loads
-    // the scene. False (logged) when the scene cannot be loaded.
+    // Applies the folders, seed and clock, takes the storage folder's lock
+    // (see StorageLock), installs the host link and loads the scene. False
+    // (logged) when the scene cannot be loaded or another game holds the
+    // folder (StorageInUse, one error line naming the folder).
     bool Start();
+    bool StorageInUse() const { return storageInUse_; }
+    // Its line, naming the folder and the holder (empty unless StorageInUse).
+    const std::string& StorageRefusal() const { return storageLock_.Refusal(); }
     // One frame of the fixed step (1 / frameRate seconds).
     void Step();
     // One frame timed by the real clock (the window); a frozen clock moves
@@ -100,6 +121,10 @@ public:
     // Queues one host command text for AppMsg at the start of the next
     // frame. Any thread; texts given after Stop are dropped.
     void Deliver(std::string hostText);
+    // The same for a text the caller still owns: copied only once it fits.
+    // Refusals neither allocate nor log (a flood must not cost memory); the
+    // frame counts them in one line.
+    Delivery TryDeliver(std::string_view hostText) noexcept;
     // Moves the frozen clock (or the system clock's offset).
     void MoveClock(std::chrono::system_clock::duration by);
 
@@ -126,9 +151,14 @@ private:
     std::unique_ptr<EngineServices> services_;
     std::unique_ptr<StandInHost> host_;
     std::unique_ptr<ObservedLink> link_;
+    StorageLock storageLock_;
+    bool storageInUse_ = false;
     mutable std::mutex inboxMutex_;
     std::deque<std::string> inbox_;
+    size_t inboxBytes_ = 0;
     bool accepting_ = true;
+    std::atomic<uint64_t> refused_{0};  // texts refused since the last frame said so
+    uint64_t framesBegun_ = 0;
 };
 
 }  // namespace fp

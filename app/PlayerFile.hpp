@@ -1,7 +1,10 @@
 // A read-only look at a player file ("data.sqlite") beside the running game
 // or without it: the game's own connection is never touched, so looking
-// neither creates the file nor starts the data store. Rows are those of one
-// serial, read when asked.
+// neither creates the file nor starts the data store. What is read is a
+// private copy of the file and its "-wal" (in a temporary folder, removed
+// with the object): so a file in a folder or mount the user may not write
+// is read as well, and nothing is left beside it. Rows are those of one
+// serial, read when asked; a row its field cannot hold throws, naming it.
 #pragma once
 
 #include <filesystem>
@@ -38,6 +41,7 @@ public:
     std::vector<OwnedItemModel> Cage(const std::string& serial) const;
 
 private:
+    std::filesystem::path copy_;  // the private folder of the copy
     std::unique_ptr<SQLite::Database> db_;
     std::string error_;
 };

@@ -1,6 +1,7 @@
 #include "app/RunTranscript.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include <spdlog/sinks/base_sink.h>
@@ -77,6 +78,13 @@ bool IsUuidAt(std::string_view t, size_t at) {
     return true;
 }
 
+// A byte that may continue a file or folder name (not a separator, space or
+// quote); bytes of UTF-8 sequences count as name bytes.
+bool PathNameByte(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b >= 0x80 || std::isalnum(b) != 0 || c == '_' || c == '-' || c == '.' || c == '~' || c == '+';
+}
+
 }  // namespace
 
 void RunTranscript::AddMask(std::string text, std::string name) {
@@ -104,8 +112,18 @@ std::string RunTranscript::Masked(std::string_view text) {
     }
     std::string out(text);
     for (const auto& [from, name] : masks_) {
-        for (size_t at = out.find(from); at != std::string::npos; at = out.find(from, at + name.size())) {
+        for (size_t at = out.find(from); at != std::string::npos;) {
+            // A folder only where it stands as a whole path: a relative
+            // "st" is no part of "StandInHost" or "GetLastGold".
+            const size_t end = at + from.size();
+            const bool whole = (at == 0 || !PathNameByte(out[at - 1]) || !PathNameByte(from.front())) &&
+                               (end == out.size() || !PathNameByte(out[end]) || !PathNameByte(from.back()));
+            if (!whole) {
+                at = out.find(from, at + 1);
+                continue;
+            }
             out.replace(at, from.size(), name);
+            at = out.find(from, at + name.size());
         }
     }
     return MaskUuids(out);

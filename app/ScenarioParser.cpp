@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <limits>
 #include <set>
+#include <string_view>
+#include <vector>
 
 #include "app/ClockTime.hpp"
 #include "data/DateTime.hpp"
@@ -37,6 +39,16 @@ uint64_t Count(const Json& j, int line, const std::string& what) {
         Fail(line, what + " must be a whole number of 0 or more, not " + Compact(j));
     }
     return j.get<uint64_t>();
+}
+
+// A count of frames: past this a step runs for hours even headless (it is
+// about 19 days of game time at 60 frames a second).
+uint64_t FrameCount(const Json& j, int line, const std::string& what) {
+    const uint64_t n = Count(j, line, what);
+    if (n > ScenarioParser::kMaxFrames) {
+        Fail(line, what + " must be at most " + std::to_string(ScenarioParser::kMaxFrames) + " frames");
+    }
+    return n;
 }
 
 Vector2 Point(const Json& j, int line, const std::string& what) {
@@ -91,6 +103,17 @@ void CheckExpect(const Json& j, int line) {
         if (path.empty() || path.front() == '.' || path.back() == '.' ||
             path.find("..") != std::string::npos) {
             Fail(line, "\"" + path + "\" is not a field path (names joined by dots)");
+        }
+        // A list index longer than nine digits names no element a dump holds.
+        for (size_t start = 0; start < path.size();) {
+            const size_t dot = std::min(path.find('.', start), path.size());
+            const std::string_view name = std::string_view(path).substr(start, dot - start);
+            if (name.size() > 9 && std::all_of(name.begin(), name.end(), [](char c) {
+                    return std::isdigit(static_cast<unsigned char>(c));
+                })) {
+                Fail(line, "\"" + path + "\" has an index of more than nine digits");
+            }
+            start = dot + 1;
         }
         if (value.is_object() && value.size() == 1 && kMatchers.count(value.begin().key())) {
             const std::string op = value.begin().key();
@@ -196,11 +219,27 @@ ScenarioStep ScenarioParser::ParseStep(std::string_view lineText, int line, int 
         Fail(line, "the line nests deeper than " + std::to_string(kMaxNesting) + " brackets");
     }
     Json j;
+    // The JSON reader keeps one value of a key given twice: a line saying
+    // two things at once is refused instead.
+    std::vector<std::set<std::string>> keys;
+    std::string twice;
+    const Json::parser_callback_t noDuplicates = [&](int, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::object_start) {
+            keys.emplace_back();
+        } else if (event == Json::parse_event_t::object_end) {
+            if (!keys.empty()) keys.pop_back();
+        } else if (event == Json::parse_event_t::key && !keys.empty() && twice.empty() &&
+                   !keys.back().insert(parsed.get<std::string>()).second) {
+            twice = parsed.get<std::string>();
+        }
+        return true;
+    };
     try {
-        j = Json::parse(lineText.begin(), lineText.end());
+        j = Json::parse(lineText.begin(), lineText.end(), noDuplicates);
     } catch (const Json::exception& e) {
         Fail(line, std::string("not JSON: ") + e.what());
     }
+    if (!twice.empty()) Fail(line, "the key \"" + twice + "\" is given twice in one object");
     if (!j.is_object() || j.size() != 1) Fail(line, "a step is a JSON object with exactly one key");
     const std::string verb = j.begin().key();
     const Json& v = j.begin().value();
@@ -271,11 +310,11 @@ ScenarioStep ScenarioParser::ParseStep(std::string_view lineText, int line, int 
             s.to = Point(v["by"], line, "\"by\"");
             s.byOffset = true;
         }
-        s.count = v.contains("frames") ? Count(v["frames"], line, "\"frames\"") : 10;
+        s.count = v.contains("frames") ? FrameCount(v["frames"], line, "\"frames\"") : 10;
         if (s.count == 0) Fail(line, "a drag takes at least one frame");
     } else if (verb == "frames") {
         s.kind = K::Frames;
-        s.count = Count(v, line, "\"frames\"");
+        s.count = FrameCount(v, line, "\"frames\"");
     } else if (verb == "seconds") {
         s.kind = K::Seconds;
         s.seconds = Seconds(v, line, "\"seconds\"");

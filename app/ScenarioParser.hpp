@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <istream>
 #include <optional>
 #include <stdexcept>
@@ -38,6 +39,8 @@ public:
     static constexpr int kMaxRepeatDepth = 8;
     // Brackets nested deeper in one line are refused.
     static constexpr int kMaxNesting = 64;
+    // The most frames one "frames" or "drag" step runs.
+    static constexpr uint64_t kMaxFrames = 100'000'000;
 
     // "+4200m", "-1h", "3d", "+1d12h30m", "90s", "1.5h": a sign, then one
     // or more number-and-unit pairs (s, m, h, d). None when malformed.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
@@ -55,8 +56,10 @@ const Json* At(const Json& root, const std::string& path) {
                 })) {
                 return nullptr;
             }
-            const size_t index = std::stoul(name);
-            if (index >= node->size()) return nullptr;
+            size_t index = 0;
+            const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), index);
+            if (error != std::errc{} || end != name.data() + name.size() || index >= node->size())
+                return nullptr;
             node = &(*node)[index];
         } else {
             return nullptr;
@@ -160,7 +163,11 @@ int ScenarioRunner::Run(std::istream& in) {
 int ScenarioRunner::Run(const std::vector<ScenarioStep>& steps) {
     if (!StartGame()) {
         transcript_.Flush();
-        err_ << "frogpet: the scene \"" << options_.scene << "\" could not be loaded\n";
+        if (!storageRefusal_.empty()) {
+            err_ << "frogpet: " << storageRefusal_ << '\n';
+        } else {
+            err_ << "frogpet: the scene \"" << options_.scene << "\" could not be loaded\n";
+        }
         return kNoStart;
     }
     for (const ScenarioStep& step : steps) {
@@ -202,6 +209,7 @@ bool ScenarioRunner::StartGame() {
     maskFolder(Paths::StorageFolder(), "$STORAGE");
     maskFolder(Paths::PackageFolder(), "$PACKAGE");
     if (started) return true;
+    storageRefusal_ = run_->StorageRefusal();
     run_.reset();
     return false;
 }

@@ -83,6 +83,7 @@ private:
     double earlierGameTime_ = 0;  // seconds of game time of the starts before this one
     uint64_t expectations_ = 0;
     bool closedShown_ = false;
+    std::string storageRefusal_;  // why the last start was refused: another game holds the folder
 };
 
 }  // namespace fp

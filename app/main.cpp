@@ -3,9 +3,12 @@
 #include <iostream>
 
 #include "app/CommandLine.hpp"
+#include "app/PackageLocation.hpp"
 #include "app/RunModes.hpp"
+#include "engine/platform/Paths.hpp"
 
 int main(int argc, char** argv) {
+    fp::Paths::SetDefaultPackageFolder(fp::PackageLocation::Find());
     const auto parsed = fp::CommandLine::Parse(argc, argv, std::cout, std::cerr);
     if (!parsed.line) return parsed.exitCode;
     const fp::CommandLine& line = *parsed.line;

@@ -12,7 +12,8 @@ function(frogpet_include_root target folder)
   if(NOT IS_SYMLINK ${link})
     file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${link} SYMBOLIC)
   endif()
-  target_include_directories(${target} ${ARGN} ${root})
+  # The build tree only: an installed target names its own include folder.
+  target_include_directories(${target} ${ARGN} $<BUILD_INTERFACE:${root}>)
 endfunction()
 
 function(frogpet_library name)

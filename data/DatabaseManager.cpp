@@ -46,19 +46,6 @@ constexpr std::string_view kSqliteHeader{"SQLite format 3\0", 16};
 // for this long before a save fails.
 constexpr int kBusyTimeoutMs = 2000;
 
-// Every save appends one page to the WAL. While the file grows, each flush
-// carries its new size too: about two flushes of a small file written in
-// place per save. Once the WAL has been checkpointed it is overwritten from
-// its start and a save costs about 1.4 such flushes. Checkpointing every 32
-// pages (128 KiB) reaches that after 32 saves of a run, where SQLite's 1000
-// pages are never reached in one; a checkpoint costs two more flushes,
-// spread over the 32 saves. A run's first saves still grow the file: Close
-// removes it.
-constexpr int kWalCheckpointPages = 32;
-// A WAL that grew while a checkpoint was held off (another program
-// reading) is cut back to this size when it is next reused.
-constexpr int kWalSizeLimitBytes = 1 << 20;
-
 // One error line, and the same text to the caller.
 [[noreturn]] void Refuse(const std::string& why) {
     Log::Error("{0}", why);
@@ -183,7 +170,18 @@ DatabaseManager::DatabaseManager() {
             if (version->num < kFirstKeptVersion) {
                 dataDbNeedUpgrade = true;
                 Log::Info("excelDb版本过低覆盖");
-                CopyDatabaseFile(excelPath, excelDatabaseName, true);
+                // The due hand-over is on disk before the old game data is
+                // gone: a start cut short after the install still finds it.
+                // A player file that cannot take the mark stops the start
+                // with the old game data in place.
+                try {
+                    data_ = OpenPlayerData(dataPath);
+                    data_->exec("pragma user_version = " + std::to_string(kHandOverDue));
+                } catch (const std::exception&) {
+                    data_.reset();
+                    unrecoverable = std::current_exception();
+                }
+                if (!unrecoverable) CopyDatabaseFile(excelPath, excelDatabaseName, true);
             } else {
                 Log::Info("excelDb是最新版不需要覆盖");
             }
@@ -209,13 +207,26 @@ DatabaseManager::DatabaseManager() {
     }
 
     excel_ = std::make_unique<SQLite::Database>(excelPath.string(), SQLite::OPEN_READONLY);
-    data_ = OpenPlayerData(dataPath);
+    // Every game-data lookup reads the file, through SQLite's own pages.
+    // Without this each one is a transaction of its own: a lock taken and
+    // given back and a look for a journal, four to eight system calls that
+    // cost more than the lookup itself. The game never writes the file; with
+    // the lock kept, no other program changes it under the game either.
+    excel_->exec("pragma locking_mode=exclusive");
+    if (!data_) data_ = OpenPlayerData(dataPath);
 
     RecordMapper::CreateTable<OwnedGoldModel>(*data_);
     RecordMapper::CreateTable<OwnedItemModel>(*data_);
     RecordMapper::CreateTable<OwnedPetModel>(*data_);
+    GuardForeignRows();
+    // Queries and saves run again and again (a level row on every feeding,
+    // the pet on every save): each is compiled once per connection.
+    excelStatements_ = std::make_unique<StatementCache>(*excel_);
+    dataStatements_ = std::make_unique<StatementCache>(*data_);
 
-    if (dataDbNeedUpgrade) {
+    // Due from this start's replacement, or from an earlier start that was
+    // cut short or never learnt a serial.
+    if (dataDbNeedUpgrade || data_->execAndGet("pragma user_version").getInt() == kHandOverDue) {
         if (const std::optional<std::string> serial = CurrentSerial(); serial && !serial->empty()) {
             HandOver(*serial);
         } else {
@@ -340,30 +351,97 @@ void DatabaseManager::RunPendingHandOver() {
 }
 
 void DatabaseManager::HandOver(const std::string& serial) {
+    // One transaction for the three tables and the due mark: a kill at any
+    // moment leaves all of it moved or none, and a start that finds the mark
+    // still set runs it again.
+    handingOver_ = true;
     try {
+        SQLite::Transaction transaction(*data_, SQLite::TransactionBehavior::IMMEDIATE);
         std::optional<OwnedPetModel> pet = Query<OwnedPetModel>(*data_).First();
         if (!pet) {
             Log::Info("ownedPetModel == null");
-            return;
+        } else {
+            Log::Info("ownedPetModel != null");
+            Log::Info("ownedPetModel.sn=|" + pet->sn + "|");
         }
-        Log::Info("ownedPetModel != null");
-        Log::Info("ownedPetModel.sn=|" + pet->sn + "|");
-        if (!pet->sn.empty()) return;
-        Log::Info("update sn");
-        pet->sn = serial;
-        RecordMapper::InsertOrReplace(*data_, *pet);
-        // Only rows of the older installation move: rows of other users keep
-        // their serial.
-        if (std::optional<OwnedGoldModel> gold = FirstWithoutSerial<OwnedGoldModel>(*data_)) {
-            gold->sn = serial;
-            RecordMapper::InsertOrReplace(*data_, *gold);
+        if (pet && pet->sn.empty()) {
+            Log::Info("update sn");
+            pet->sn = serial;
+            RecordMapper::InsertOrReplace(*data_, *pet);
+            // Only rows of the older installation move: rows of other users
+            // keep their serial.
+            if (std::optional<OwnedGoldModel> gold = FirstWithoutSerial<OwnedGoldModel>(*data_)) {
+                gold->sn = serial;
+                RecordMapper::InsertOrReplace(*data_, *gold);
+            }
+            SQLite::Statement cage(
+                *data_, "update \"OwnedItemModel\" set \"sn\" = ? where \"sn\" is null or \"sn\" = ''");
+            cage.bind(1, serial);
+            cage.exec();
         }
-        SQLite::Statement cage(
-            *data_, "update \"OwnedItemModel\" set \"sn\" = ? where \"sn\" is null or \"sn\" = ''");
-        cage.bind(1, serial);
-        cage.exec();
+        data_->exec("pragma user_version = 0");
+        transaction.commit();
     } catch (const std::exception& failure) {
         Log::Info("发生异常: {0}", failure.what());
+    }
+    handingOver_ = false;
+}
+
+bool DatabaseManager::RefusesRow(std::string_view table, std::string_view action, std::string_view sn,
+                                 std::optional<int64_t> id) {
+    if (handingOver_) return false;
+    // Before the host has told a serial there is no user whose rows another
+    // could take: nothing is refused then.
+    const std::optional<std::string> serial = CurrentSerial();
+    if (!serial || *serial == sn) return false;
+    Log::Error("refused to {0} the {1} row {2} of the serial |{3}|: the current serial is |{4}|", action,
+               table, id ? std::to_string(*id) : std::string("(new)"), sn, *serial);
+    return true;
+}
+
+void DatabaseManager::GuardForeignRows() {
+    // frogpet_refused(table, action, sn, id): 1 when the row is not the
+    // current serial's (and logs why). Temporary triggers belong to this
+    // connection alone: the file's schema stays as it is.
+    const int created = sqlite3_create_function_v2(
+        data_->getHandle(), "frogpet_refused", 4, SQLITE_UTF8, this,
+        [](sqlite3_context* context, int, sqlite3_value** values) {
+            auto* self = static_cast<DatabaseManager*>(sqlite3_user_data(context));
+            auto text = [](sqlite3_value* v) {
+                const unsigned char* t = sqlite3_value_text(v);
+                return t ? std::string(reinterpret_cast<const char*>(t),
+                                       static_cast<size_t>(sqlite3_value_bytes(v)))
+                         : std::string();
+            };
+            std::optional<int64_t> id;
+            if (sqlite3_value_type(values[3]) != SQLITE_NULL) id = sqlite3_value_int64(values[3]);
+            sqlite3_result_int(
+                context, self->RefusesRow(text(values[0]), text(values[1]), text(values[2]), id) ? 1 : 0);
+        },
+        nullptr, nullptr, nullptr);
+    if (created != SQLITE_OK)
+        throw std::runtime_error(std::string("cannot guard the player file: ") + data_->getErrorMsg());
+    for (const std::string_view name :
+         {OwnedGoldModel::Mapping().name, OwnedItemModel::Mapping().name, OwnedPetModel::Mapping().name}) {
+        const std::string table = mapping_detail::Quote(name);
+        const std::string literal = "'" + std::string(name) + "'";
+        const std::string raise = " begin select raise(abort, 'a row of another user serial'); end";
+        // A save that would replace another serial's row by its id is
+        // refused like one that carries another serial.
+        data_->exec(
+            "create temp trigger if not exists " + mapping_detail::Quote(std::string(name) + "_insert") +
+            " before insert on main." + table + " when frogpet_refused(" + literal +
+            ", 'save', new.\"sn\", new.\"id\") or (new.\"id\" is not null and exists (select 1 from main." +
+            table + " where \"id\" = new.\"id\" and frogpet_refused(" + literal +
+            ", 'replace', \"sn\", \"id\")))" + raise);
+        data_->exec("create temp trigger if not exists " +
+                    mapping_detail::Quote(std::string(name) + "_update") + " before update on main." + table +
+                    " when frogpet_refused(" + literal +
+                    ", 'change', old.\"sn\", old.\"id\") or frogpet_refused(" + literal +
+                    ", 'save', new.\"sn\", new.\"id\")" + raise);
+        data_->exec("create temp trigger if not exists " +
+                    mapping_detail::Quote(std::string(name) + "_delete") + " before delete on main." + table +
+                    " when frogpet_refused(" + literal + ", 'delete', old.\"sn\", old.\"id\")" + raise);
     }
 }
 

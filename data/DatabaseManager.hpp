@@ -27,7 +27,20 @@
 // yet), the serial is absent: per-serial queries then find nothing and the
 // cage takes nothing, so rows of one user are never shown to an unknown
 // one; a hand-over due at construction waits for the first per-serial call
-// made with a serial.
+// made with a non-empty serial.
+//
+// The hand-over is durable and whole: the player file's user_version is set
+// to kHandOverDue before an old game-data file is replaced, and the moves
+// of the pet, the first serial-less coin row and the serial-less cage rows
+// run in one transaction that also clears it. A start cut short anywhere,
+// or any number of starts with an empty serial, leaves the mark set and the
+// rows as they were; the first start with a serial hands them over once.
+//
+// Rows of other users are never written: once a serial is known, every
+// save, change or delete of a player row whose sn is not that serial is
+// refused with an error line naming the table, the row and both serials,
+// and throws SQLite::Exception to the caller (a transaction around it rolls
+// back). Only the hand-over's own moves pass.
 //
 // Durability: the player file runs in WAL journal mode with synchronous
 // FULL, so every save is on disk when the call returns (one flush of the
@@ -40,7 +53,10 @@
 // Main thread only, apart from the creation of the manager, which is locked.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -58,7 +74,9 @@
 #include "data/ItemModel.hpp"
 #include "data/Query.hpp"
 #include "data/RecordMapper.hpp"
+#include "data/StatementCache.hpp"
 #include "data/TableMapping.hpp"
+#include "engine/platform/Log.hpp"
 
 namespace fp {
 
@@ -66,8 +84,26 @@ class DatabaseManager {
 public:
     static constexpr std::string_view excelDatabaseName = "excel.sqlite";
     static constexpr std::string_view dataDatabaseName = "data.sqlite";
+    // Every save appends one page to the WAL. While the file grows, each flush
+    // carries its new size too: about two flushes of a small file written in
+    // place per save. Once the WAL has been checkpointed it is overwritten from
+    // its start and a save costs about 1.4 such flushes. Checkpointing every 32
+    // pages (128 KiB) reaches that after 32 saves of a run, where SQLite's 1000
+    // pages are never reached in one; a checkpoint costs two more flushes,
+    // spread over the 32 saves. A run's first saves still grow the file: Close
+    // removes it.
+    static constexpr int kWalCheckpointPages = 32;
+    // A WAL that grew while a checkpoint was held off (another program
+    // reading) is cut back to this size when it is next reused.
+    static constexpr int kWalSizeLimitBytes = 1 << 20;
+
     static constexpr int kFirstKeptVersion = 9;  // an installed game-data file below it is replaced
     static constexpr int kCageRows = 20;         // cage rows one serial may hold
+    // The player file's user_version while serial-less rows of an older
+    // installation wait to be handed to the first known serial; 0 otherwise.
+    // Set before the old game data is replaced, cleared in the hand-over's
+    // own transaction.
+    static constexpr int kHandOverDue = 1;
 
     // The manager, constructed by the first call; a construction failure
     // reaches the caller and the next call tries again.
@@ -106,9 +142,19 @@ public:
 
     // Saves obj by insert-or-replace into the player file (inData true) or
     // the game-data file (read-only, so that throws); obj takes its new id.
-    // Returns the rows written.
+    // A saved row of the current serial that already holds exactly obj is
+    // left as it is: the file is not written and nothing is flushed (a start
+    // that changes nothing writes nothing); the save counts as made and is
+    // reported like a written one. A new row is always written. Returns the
+    // rows the save stands for (1 for one found as it is).
     template <Record T>
     int InsertModel(T& obj, bool inData) {
+        if constexpr (DataModel<T>) {
+            if (inData && AlreadyStored(obj)) {
+                ReportSaved(T::Mapping().name, *obj.id);
+                return 1;
+            }
+        }
         const int rows = RecordMapper::InsertOrReplace(inData ? DataConnection() : ExcelConnection(), obj);
         if constexpr (std::is_same_v<decltype(obj.id), std::optional<int>>) {
             if (inData && obj.id) ReportSaved(T::Mapping().name, *obj.id);
@@ -117,20 +163,33 @@ public:
     }
 
     // Every row of T whose sn is the current serial, in storage order; none
-    // when the serial is absent.
+    // when the serial is absent. A value a field cannot hold (a date text
+    // that does not parse, an integer beyond 32 bits) never hides the row:
+    // an error line names the table, row, column and value, the field takes
+    // the nearest sound value (a date-time: now; an integer: its nearest
+    // limit) and the row is saved so, once.
     template <DataModel T>
     std::vector<T> GetModels() {
         const std::optional<std::string> serial = SerialForQuery();
         if (!serial) return {};
-        return Query<T>(DataConnection()).Where("sn", *serial).All();
+        std::vector<FieldFault> faults;
+        std::vector<T> rows = Query<T>(DataConnection()).Where("sn", *serial).Repairing(&faults).All();
+        if (!faults.empty()) SaveRepaired(rows, faults);
+        return rows;
     }
 
-    // The first such row, or none.
+    // The first such row, or none; repaired as GetModels does.
     template <DataModel T>
     std::optional<T> QueryModel() {
         const std::optional<std::string> serial = SerialForQuery();
         if (!serial) return std::nullopt;
-        return Query<T>(DataConnection()).Where("sn", *serial).First();
+        std::vector<FieldFault> faults;
+        std::optional<T> row = Query<T>(DataConnection()).Where("sn", *serial).Repairing(&faults).First();
+        if (row && !faults.empty()) {
+            std::vector<T> rows{*row};
+            SaveRepaired(rows, faults);
+        }
+        return row;
     }
 
     // Puts `num` insects of the item into the current serial's cage, in one
@@ -167,6 +226,33 @@ public:
 
 private:
     DatabaseManager();
+    // Logs each fault of a repairing read and saves the rows it repaired.
+    template <DataModel T>
+    void SaveRepaired(std::vector<T>& rows, const std::vector<FieldFault>& faults) {
+        for (const FieldFault& fault : faults) Log::Error("{0}; saved so", fault.Text());
+        for (T& row : rows) {
+            const bool repaired = std::any_of(faults.begin(), faults.end(), [&row](const FieldFault& f) {
+                return row.id && f.rowId == *row.id;
+            });
+            if (!repaired) continue;
+            try {
+                InsertModel(row, true);
+            } catch (const std::exception& failure) {
+                Log::Error("the repaired {0} row {1} could not be saved: {2}", T::Mapping().name, *row.id,
+                           failure.what());
+            }
+        }
+    }
+    // The row is the current serial's and the file holds it exactly as obj.
+    // A row of another serial is never taken as stored: its save goes on to
+    // the file, which decides about it.
+    template <DataModel T>
+    bool AlreadyStored(const T& obj) {
+        if (!obj.id) return false;
+        SQLite::Database& db = DataConnection();
+        const std::optional<std::string> serial = CurrentSerial();
+        return serial && *serial == obj.sn && RecordMapper::StoredAsIs(db, obj);
+    }
     // Tells the save listener, when there is one and no transaction is open.
     void ReportSaved(std::string_view table, int id);
     // The storage folder, created if missing; throws after an error line
@@ -182,13 +268,22 @@ private:
     std::optional<std::string> SerialForQuery();
     void RunPendingHandOver();
     void HandOver(const std::string& serial);
+    // Installs the triggers that refuse every save, change or delete of a
+    // player row whose sn is not the current serial (the hand-over apart).
+    void GuardForeignRows();
+    bool RefusesRow(std::string_view table, std::string_view action, std::string_view sn,
+                    std::optional<int64_t> id);
 
     static inline std::mutex padlock;  // guards the creation of instance
     static inline std::atomic<DatabaseManager*> instance{nullptr};
 
     std::unique_ptr<SQLite::Database> excel_;
     std::unique_ptr<SQLite::Database> data_;
+    // After the connections: the statements end before their files close.
+    std::unique_ptr<StatementCache> excelStatements_;
+    std::unique_ptr<StatementCache> dataStatements_;
     bool handOverPending_ = false;  // due at construction, no serial known then
+    bool handingOver_ = false;      // the hand-over's own writes pass the serial guard
     // Saves made inside RunInTransaction, told to the save listener once it
     // commits: table names are the records' own (static) names.
     std::vector<std::pair<std::string_view, int>> unreported_;

@@ -11,7 +11,9 @@
 // Filters are equalities joined by "and"; an absent value (std::nullopt)
 // matches NULL. Values are bound parameters, so a serial such as
 // x' OR '1'='1 is matched as the plain text it is. Column names must be
-// fields of the record (std::invalid_argument otherwise).
+// fields of the record (std::invalid_argument otherwise). On a connection
+// with a StatementCache each query text is compiled once and run again;
+// every run still reads the file.
 #pragma once
 
 #include <optional>
@@ -26,6 +28,7 @@
 
 #include "data/RecordMapper.hpp"
 #include "data/SqlValue.hpp"
+#include "data/StatementCache.hpp"
 #include "data/TableMapping.hpp"
 
 namespace fp {
@@ -47,26 +50,42 @@ public:
         order_.push_back(mapping_detail::Quote(Checked(column)) + " desc");
         return *this;
     }
+    // Rows read from here on repair values their fields cannot hold and
+    // report them in `faults` instead of throwing (see FieldFault).
+    Query& Repairing(std::vector<FieldFault>* faults) {
+        faults_ = faults;
+        return *this;
+    }
 
     std::optional<T> First() const {
-        SQLite::Statement statement(*db_,
-                                    "select * from " + Table() + WhereText() + OrderText() + " limit 1");
+        const StatementCache::Lease lease = StatementCache::Prepare(
+            *db_, "select * from " + Table() + WhereText() + OrderText() + " limit 1");
+        SQLite::Statement& statement = *lease;
         Bind(statement);
         if (!statement.executeStep()) return std::nullopt;
-        return typename RecordMapper::template RowReader<T>(statement).Read(statement);
+        return typename RecordMapper::template RowReader<T>(statement).Read(statement, faults_);
     }
 
     std::vector<T> All() const {
-        SQLite::Statement statement(*db_, "select * from " + Table() + WhereText() + OrderText());
+        const StatementCache::Lease lease =
+            StatementCache::Prepare(*db_, "select * from " + Table() + WhereText() + OrderText());
+        SQLite::Statement& statement = *lease;
         Bind(statement);
         std::vector<T> rows;
-        const typename RecordMapper::template RowReader<T> reader(statement);
-        while (statement.executeStep()) rows.push_back(reader.Read(statement));
+        // Columns are matched once the first step ran: a kept statement is
+        // compiled again there when the table gained columns since.
+        std::optional<typename RecordMapper::template RowReader<T>> reader;
+        while (statement.executeStep()) {
+            if (!reader) reader.emplace(statement);
+            rows.push_back(reader->Read(statement, faults_));
+        }
         return rows;
     }
 
     int Count() const {
-        SQLite::Statement statement(*db_, "select count(*) from " + Table() + WhereText());
+        const StatementCache::Lease lease =
+            StatementCache::Prepare(*db_, "select count(*) from " + Table() + WhereText());
+        SQLite::Statement& statement = *lease;
         Bind(statement);
         statement.executeStep();
         return statement.getColumn(0).getInt();
@@ -74,7 +93,9 @@ public:
 
     // Deletes the matching rows (every row when no filter is given).
     int Delete() const {
-        SQLite::Statement statement(*db_, "delete from " + Table() + WhereText());
+        const StatementCache::Lease lease =
+            StatementCache::Prepare(*db_, "delete from " + Table() + WhereText());
+        SQLite::Statement& statement = *lease;
         Bind(statement);
         return statement.exec();
     }
@@ -111,6 +132,7 @@ private:
     SQLite::Database* db_;
     std::vector<std::pair<std::string, SqlValue>> filters_;
     std::vector<std::string> order_;
+    std::vector<FieldFault>* faults_ = nullptr;
 };
 
 // Deletes the row with key `id`; returns the rows deleted (0 or 1).

@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "embed/CallbackHostLink.hpp"
 #include "embed/EmbeddedGame.hpp"
@@ -58,13 +59,15 @@ int frogpet_step(int frames) {
 }
 
 int frogpet_app_msg(const char* text, size_t length) {
-    return Guarded("app_msg", [&]() -> int {
-        if (!text && length > 0) {
+    if (!text && length > 0) {
+        return Guarded("app_msg", [] {
             fp::Log::Error("frogpet: host text dropped: no text");
             return FROGPET_BAD_ARGUMENT;
-        }
-        return fp::EmbeddedGame::Instance().AppMsg(text ? std::string(text, length) : std::string());
-    });
+        });
+    }
+    // Not copied before the queue has room: a flood is answered without
+    // taking memory.
+    return fp::EmbeddedGame::Instance().AppMsg(text ? std::string_view(text, length) : std::string_view());
 }
 
 int frogpet_stop(void) {
@@ -91,6 +94,10 @@ const char* frogpet_result_name(int code) {
             return "FROGPET_BAD_ARGUMENT";
         case FROGPET_FAILED:
             return "FROGPET_FAILED";
+        case FROGPET_QUEUE_FULL:
+            return "FROGPET_QUEUE_FULL";
+        case FROGPET_STORAGE_IN_USE:
+            return "FROGPET_STORAGE_IN_USE";
         default:
             return "unknown";
     }

@@ -36,12 +36,16 @@ bool EmbeddedGame::Running() const {
     return run_ != nullptr;
 }
 
-int EmbeddedGame::Start(const StartOptions& options, std::unique_ptr<HostLink> link) {
+int EmbeddedGame::Start(const StartOptions& options, std::unique_ptr<HostLink> offered) {
     if (CalledFromFrame()) {
+        offered.reset();  // on the frame's own thread, which holds the call lock
         Log::Error("frogpet: start refused: called from inside a frame of the running game");
         return FROGPET_REENTRANT;
     }
     std::lock_guard lock(callMutex_);
+    // Declared after the lock: a refused start destroys its link while it
+    // still holds it, so no stop on another thread runs meanwhile.
+    std::unique_ptr<HostLink> link = std::move(offered);
     Occupant occupant(occupant_);
     if (Running()) {
         Log::Error("frogpet: start refused: the game is already running");
@@ -81,10 +85,13 @@ int EmbeddedGame::Start(const StartOptions& options, std::unique_ptr<HostLink> l
         Log::Error("frogpet: start failed: {}", e.what());
     }
     if (!started) {
-        Log::Error("frogpet: start failed: the scene could not be loaded from the package " +
-                   options.package.string());
+        const bool inUse = run->StorageInUse();  // its line is written
+        if (!inUse) {
+            Log::Error("frogpet: start failed: the scene could not be loaded from the package " +
+                       options.package.string());
+        }
         StopLocked();
-        return FROGPET_START_FAILED;
+        return inUse ? FROGPET_STORAGE_IN_USE : FROGPET_START_FAILED;
     }
     Log::Info("frogpet: started, storage {}, {:g} frames per second", options.storage.string(),
               options.frameRate);
@@ -124,18 +131,28 @@ int EmbeddedGame::Step(int frames) {
     return code;
 }
 
-int EmbeddedGame::AppMsg(std::string text) {
+int EmbeddedGame::AppMsg(std::string_view text) noexcept {
     std::shared_ptr<GameRun> run;
     {
         std::lock_guard lock(runMutex_);
         run = run_;
     }
     if (!run || stopRequested_) {
-        Log::Error("frogpet: host text dropped, the game is not running: " + text);
+        try {
+            Log::Error("frogpet: host text dropped, the game is not running: " + std::string(text));
+        } catch (...) {  // no memory for the line: the code says it
+        }
         return FROGPET_NOT_RUNNING;
     }
-    run->Deliver(std::move(text));
-    return FROGPET_OK;
+    switch (run->TryDeliver(text)) {
+        case GameRun::Delivery::Queued:
+            return FROGPET_OK;
+        case GameRun::Delivery::QueueFull:
+            return FROGPET_QUEUE_FULL;
+        case GameRun::Delivery::Stopped:
+            break;
+    }
+    return FROGPET_NOT_RUNNING;
 }
 
 int EmbeddedGame::Stop() {

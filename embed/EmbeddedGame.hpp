@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "embed/frogpet.h"
@@ -38,10 +39,12 @@ public:
     static EmbeddedGame& Instance();
 
     // The game's commands go to `link` for the whole run (owned from here on).
-    int Start(const StartOptions& options, std::unique_ptr<HostLink> link);
+    int Start(const StartOptions& options, std::unique_ptr<HostLink> offered);
     int Step(int frames);
     // Queued for the next frame; FROGPET_OK says queued, not accepted.
-    int AppMsg(std::string text);
+    // FROGPET_QUEUE_FULL when the run's queue is full; that answer takes no
+    // memory and writes no line.
+    int AppMsg(std::string_view text) noexcept;
     int Stop();
 
     bool Running() const;

@@ -16,6 +16,10 @@
  * frogpet_app_msg is queued and handed to the game at the start of the next
  * frame, in the order received; the game drops a text that is not a JSON
  * object of text values or not valid UTF-8, writing the reader's error line.
+ * Texts queued before the first frame reach the game at the start of the
+ * second, once the first frame has set the game up to receive them. The
+ * queue is bounded (FROGPET_QUEUE_FULL), and a frame takes at most 256
+ * texts (and 4 MiB past the first text) from it; the rest wait for the next.
  *
  * Every call returns one of the FROGPET_ codes below and writes a log line
  * when it refuses. Calls before start or after stop return
@@ -47,7 +51,12 @@ enum {
     FROGPET_STOP_DEFERRED = 5,   /* stop from inside a frame: done when the frame ends */
     FROGPET_START_FAILED = 6,    /* the scene could not be loaded (see the log) */
     FROGPET_BAD_ARGUMENT = 7,    /* a null or empty folder, a frame rate <= 0, frames < 0 */
-    FROGPET_FAILED = 8           /* an unexpected failure inside the game (see the log) */
+    FROGPET_FAILED = 8,          /* an unexpected failure inside the game (see the log) */
+    FROGPET_QUEUE_FULL = 9,      /* app_msg: 4096 texts or 16 MiB already wait for the next
+                                    frame (or no memory for this one); not queued, nothing
+                                    allocated; step, then send it again */
+    FROGPET_STORAGE_IN_USE = 10  /* start: another game (in this process or another) runs on
+                                    the storage folder; the log line names the folder */
 };
 
 /* Receives one command text (UTF-8, `length` bytes, not NUL-terminated)

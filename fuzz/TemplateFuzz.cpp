@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Assets.hpp"
+#include "engine/assets/FieldBinder.hpp"
 #include "engine/assets/Templates.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Log.hpp"
@@ -65,6 +66,34 @@ bool Setup() {
     return true;
 }
 
+// Every number of the object read into integer fields: a field takes only
+// a value it holds exactly (the number itself), or keeps its value.
+void CheckIntegerFields(const nlohmann::json& object) {
+    for (const auto& [key, value] : object.items()) {
+        if (!value.is_number()) continue;
+        constexpr int32_t kKept32 = 12345;
+        constexpr int64_t kKept64 = -54321;
+        constexpr uint32_t kKeptU = 777;
+        int32_t i32 = kKept32;
+        int64_t i64 = kKept64;
+        uint32_t u32 = kKeptU;
+        fp::FieldBinder f(
+            object, [](const std::string&, fp::FieldBinder::LinkSetter) {}, "Fuzz");
+        f(key.c_str(), i32);
+        f(key.c_str(), i64);
+        f(key.c_str(), u32);
+        const auto same = [&value](auto field, auto kept) {
+            if (field == kept) return true;  // refused (or the number was that value)
+            if (value.is_number_unsigned()) return static_cast<uint64_t>(field) == value.get<uint64_t>();
+            if (value.is_number_integer()) return static_cast<int64_t>(field) == value.get<int64_t>();
+            return static_cast<double>(field) == value.get<double>();
+        };
+        FUZZ_CHECK(same(i32, kKept32));
+        FUZZ_CHECK(same(i64, kKept64));
+        FUZZ_CHECK(same(u32, kKeptU));
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -86,5 +115,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!loaded) FUZZ_CHECK(world.Objects().empty());
         world.Step(1.0f / 60);
     }
+    if (node.is_object()) CheckIntegerFields(node);
     return 0;
 }

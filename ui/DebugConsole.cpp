@@ -4,6 +4,7 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
@@ -31,7 +32,7 @@ struct DebugConsole::Sink : spdlog::sinks::base_sink<std::mutex> {
     std::mutex linesMutex;
 
     void sink_it_(const spdlog::details::log_msg& msg) override {
-        std::string text(msg.payload.data(), msg.payload.size());
+        std::string text = Shortened(std::string_view(msg.payload.data(), msg.payload.size()));
         if (msg.level >= spdlog::level::err) text = kErrorMark + text;
         std::lock_guard lock(linesMutex);
         lines.push_back(std::move(text));
@@ -39,6 +40,14 @@ struct DebugConsole::Sink : spdlog::sinks::base_sink<std::mutex> {
     }
     void flush_() override {}
 };
+
+std::string DebugConsole::Shortened(std::string_view line) {
+    if (line.size() <= kMaxLineBytes) return std::string(line);
+    // Cut before a continuation byte never splits a character.
+    size_t cut = kMaxLineBytes;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(line.substr(0, cut)) + "… (" + std::to_string(line.size()) + " bytes)";
+}
 
 DebugConsole::DebugConsole() = default;
 DebugConsole::~DebugConsole() = default;

@@ -7,12 +7,16 @@
 //
 // The lines come from a log sink the console adds to the game's log while
 // it exists (it sees every line from its creation on, whatever the console
-// threshold); it keeps the last kMaxLines of them.
+// threshold); it keeps the last kMaxLines of them, each at most
+// kMaxLineBytes long: a longer line keeps its first kMaxLineBytes bytes (cut
+// at a character's start) and then "… (N bytes)" with its whole length. The
+// log itself keeps every line whole.
 #pragma once
 
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
@@ -24,6 +28,7 @@ class Label;
 class DebugConsole final : public Component {
 public:
     static constexpr size_t kMaxLines = 40;
+    static constexpr size_t kMaxLineBytes = 256;
     static constexpr const char* kErrorMark = "[错误] ";
 
     Ref<SceneObject> overlay;  // shown while open; shut at creation
@@ -47,6 +52,8 @@ public:
     const std::deque<std::string>& Lines() const { return lines_; }
     // The state as the overlay shows it, read afresh.
     static std::string DescribeState();
+    // A log line as the console keeps it.
+    static std::string Shortened(std::string_view line);
 
 protected:
     void OnCreate() override;

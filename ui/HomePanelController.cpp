@@ -175,6 +175,26 @@ void HomePanelController::InitGoldAndPet() {
     if (!gm) return;
     if (loaded_) ClearPreviousLoad();
     loaded_ = true;
+    try {
+        LoadUser(*gm);
+    } catch (const std::exception& failure) {
+        // Nothing of the previous user, nor half of this one's, stays: no
+        // pet in memory or in the scene, no adopt, feed or cage button
+        // until a later start-up succeeds.
+        ClearPreviousLoad();
+        gm->ownedPetModel.reset();
+        SetShown(adoptButton.Get(), false);
+        if (LayoutRect* hearts = moodView.Get()) hearts->Owner().SetActive(false);
+        ShowButtons(false);
+        Log::Error(
+            "the start-up for the serial |{0}| failed; no pet is shown until a later one succeeds: {1}",
+            gm->sn.value_or(""), failure.what());
+        throw;
+    }
+}
+
+void HomePanelController::LoadUser(GameManager& game) {
+    GameManager* const gm = &game;
     const std::string sn = gm->sn.value_or("");
     Log::Info("InitGoldAndPet sn = |{0}|", sn);
     DatabaseManager& db = DatabaseManager::Instance();
@@ -223,7 +243,7 @@ void HomePanelController::InitGoldAndPet() {
             if (LayoutRect* hearts = moodView.Get()) hearts->Owner().SetActive(false);
             ShowButtons(false);
         } else {
-            UIUtilities::ShowHubWithPath("UI/WelcomePanel", std::nullopt, std::nullopt, nullptr);
+            ShowWelcome();
             SetShown(adoptButton.Get(), true);
             if (LayoutRect* hearts = moodView.Get()) hearts->Owner().SetActive(false);
             ShowButtons(false);
@@ -421,7 +441,7 @@ void HomePanelController::FreeClick() {
     if (gm->ownedPetModel->id)
         Delete<OwnedPetModel>(DatabaseManager::Instance().DataConnection(), *gm->ownedPetModel->id);
     gm->RefreshData();
-    UIUtilities::ShowHubWithPath("UI/WelcomePanel", std::nullopt, std::nullopt, nullptr);
+    ShowWelcome();
 }
 
 void HomePanelController::ExitClick() {
@@ -521,6 +541,13 @@ void HomePanelController::RefreshInsect(const std::string& text) {
             gm->controllers.Add(uuid, *controller);
         }
     }
+}
+
+void HomePanelController::ShowWelcome() {
+    // One welcome at a time: each answer of the host for a user without a
+    // pet would lay another over the last, each one tap to close.
+    if (SceneObject* open = welcome_.Get(); open && !open->IsDestroying()) return;
+    welcome_ = UIUtilities::ShowHubWithPath("UI/WelcomePanel", std::nullopt, std::nullopt, nullptr);
 }
 
 void HomePanelController::ShowButtons(bool feedAndCage) {

@@ -18,6 +18,9 @@
 // one put into the scene: the pet, the notice board, the flying insects,
 // an open catch question and an open cage with its feed question; the
 // feed and cage buttons show again.
+// A start-up that fails (the player file locked, unwritable, full) leaves
+// no pet at all: none in memory or in the scene, the adopt, feed and cage
+// buttons and the hearts hidden, and an error line with the cause.
 //
 // Coins: "RefreshGold" adds its amount to the balance (held until the
 // serial is known when it comes earlier), saturating at the 32-bit limits;
@@ -34,6 +37,9 @@
 //
 // While it exists it is the pet's presenter of its catch question
 // ("UI/PredationPanel" through UIUtilities::ShowAlertWithPath).
+//
+// The welcome hub is presented only while none is open: a second start-up
+// (or a release) of a user without a pet leaves the open one in place.
 //
 // Log lines: "HomePanelController Start", "InitGoldAndPet sn = |{0}|",
 // "告示牌", "没有宠物", "after LoadPet", "EnableGesture" (with each
@@ -54,6 +60,7 @@
 namespace fp {
 
 class Button;
+class GameManager;
 class Image;
 class Label;
 class LayoutRect;
@@ -115,7 +122,10 @@ private:
     void ShowCoins(int coins);
     void LoadPet();
     void ClearPreviousLoad();
+    void LoadUser(GameManager& gm);
     void ShowButtons(bool feedAndCage);
+    // Presents the welcome hub "UI/WelcomePanel" unless it is open already.
+    void ShowWelcome();
     static void SetShown(Button* button, bool shown);
 
     bool registered_ = false;
@@ -125,6 +135,7 @@ private:
     std::optional<float> coinFontSize_;  // the counter's own font size (interface units)
     Ref<SceneObject> pet_;               // the pet root this panel had created
     Ref<SceneObject> billboard_;         // the notice board this panel placed
+    Ref<SceneObject> welcome_;           // the welcome hub this panel presented
 };
 
 }  // namespace fp

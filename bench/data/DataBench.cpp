@@ -29,6 +29,7 @@
 #include "data/DatabaseManager.hpp"
 #include "data/DateTimeUtilities.hpp"
 #include "data/ItemModel.hpp"
+#include "data/LevelModel.hpp"
 #include "data/OwnedItemModel.hpp"
 #include "data/OwnedPetModel.hpp"
 #include "data/Query.hpp"
@@ -66,6 +67,21 @@ void BM_PetSave(benchmark::State& state) {
     DatabaseManager::Close();
 }
 BENCHMARK(BM_PetSave)->Unit(benchmark::kMicrosecond);
+
+// A level row read from the game data, as every feeding reads it: the
+// statement kept, the row read from the file each time.
+void BM_LevelLookup(benchmark::State& state) {
+    FreshStorage(FROGPET_BENCH_SCRATCH, "level-lookup");
+    DatabaseManager::Close();
+    DatabaseManager& manager = DatabaseManager::Instance();
+    int level = 0;
+    for (auto _ : state) {
+        level = level % 20 + 1;
+        benchmark::DoNotOptimize(Query<LevelModel>(manager.ExcelConnection()).Where("id", level).First());
+    }
+    DatabaseManager::Close();
+}
+BENCHMARK(BM_LevelLookup)->Unit(benchmark::kMicrosecond);
 
 // The same save under other journal / sync settings, for comparison:
 // arg 0 journal (0 delete, 1 truncate, 2 wal), arg 1 synchronous (0 off,

@@ -4,7 +4,9 @@
 // them (a "RefreshInsect" list to the home panel). Each figure is also
 // given as a share of the 16.67 ms frame at 60 frames per second
 // ("frame_%"); the fit over the insect counts tells whether the cost is
-// linear. Then the frames of a tongue shot, and the peak resident memory
+// linear. Beside them the floor of an insect's frame, its flight alone
+// (BM_FlightOnly, bench/ratios divides the 1000-insect frame by it). Then
+// the frames of a tongue shot, and the peak resident memory
 // of the whole headless process (and of the window front end where the
 // build has one) as figures of their own.
 #include <benchmark/benchmark.h>
@@ -26,6 +28,8 @@
 
 #include "app/GameRun.hpp"
 #include "bench/frame/FrameScene.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/core/Random.hpp"
 #include "engine/platform/Log.hpp"
 
 #ifndef FROGPET_BENCH_SCRATCH
@@ -88,6 +92,56 @@ BENCHMARK(BM_HomeFrame)
     ->ArgName("insects")
     ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oN);
+
+// The floor of the insects' frame: what their flight computes, in plain
+// structures side by side, with no scene around it. Each insect steps
+// towards its target, faces the way it flies, and on arrival draws a new
+// target and speed in its band (world units, as the game's insects do).
+struct Flier {
+    Vector3 position;
+    Vector3 target;
+    Vector3 direction;
+    float speed = 1;
+    bool flipX = false;
+};
+
+Vector3 Towards(Vector3 from, Vector3 to) {
+    const Vector3 d = to - from;
+    const float length = d.Length();
+    return length > 0 ? d / length : Vector3{};
+}
+
+Vector3 BandPoint() {
+    return {4.62f - Random::Range(0.5f, 4.5f), Random::Range(-1.0f, 3.0f), 0};
+}
+
+void BM_FlightOnly(benchmark::State& state) {
+    Random::Seed(1);
+    std::vector<Flier> fliers(static_cast<size_t>(state.range(0)));
+    for (Flier& f : fliers) {
+        f.position = BandPoint();
+        f.target = BandPoint();
+        f.direction = Towards(f.position, f.target);
+        f.speed = Random::Range(0.5f, 1.5f);
+    }
+    const float frameTime = 1 / 60.0f;
+    for (auto _ : state) {
+        for (Flier& f : fliers) {
+            const Vector3 step = f.direction * frameTime * f.speed;
+            f.flipX = f.direction.x > 0;
+            const Vector3 toTarget = f.target - f.position;
+            f.position = step.x * toTarget.x < 0 || step.y * toTarget.y < 0 ? f.target : f.position + step;
+            if ((f.target - f.position).Length() >= 0.1f) continue;
+            f.target = BandPoint();
+            f.direction = Towards(f.position, f.target);
+            f.speed = Random::Range(0.5f, 1.5f);
+        }
+        benchmark::DoNotOptimize(fliers.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["insects"] = static_cast<double>(fliers.size());
+}
+BENCHMARK(BM_FlightOnly)->Arg(1000)->ArgName("insects")->Unit(benchmark::kMicrosecond);
 
 // The frames of a catch: the tap on an insect near the frog, the 0.56 s
 // wait, the tongue going out and back, the insect gone and the question
@@ -177,7 +231,7 @@ void BM_PeakResident(benchmark::State& state, bool window) {
         args.insert(args.end(), {"--headless", "--autoplay", "--frames", "36000"});
     }
     const std::vector<std::string> env{"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
-                                       "FROGPET_LOG=off"};
+                                       "FROGPET_LOG=off", "FROGPET_CACHE=" + (storage / "cache").string()};
     long peak = 0;
     for (auto _ : state) {
         const std::optional<long> kib = PeakResidentKiB(args, env);

@@ -3,9 +3,13 @@
 //  - BM_BareSync: one 4 KiB write and fdatasync on the storage folder's
 //    disk, the floor under every durable save;
 //  - BM_FeedingRoundTrip: GameManager.AddExpAndMood, from the gain to the
-//    pet record saved (WAL, synchronous FULL) and "LevelUp" sent; the
-//    counter x_sync is its time over a bare sync (sync_us) made after each
-//    feeding on the same disk;
+//    pet record saved (WAL, synchronous FULL) and "LevelUp" sent, feedings
+//    back to back; its floor is BM_MinimalUpdate (MinimalUpdate.cpp), one
+//    SQLite UPDATE on a file set up as the player file is;
+//  - BM_FeedingBesideUpdate: a feeding and a minimal update in turn, the
+//    counter x_update their ratio under the same load;
+//  - BM_FeedingBesideSync: the same, with the counter x_sync, its time over
+//    a bare sync (sync_us) made after each feeding on the same disk;
 //  - BM_ColdStartFirst / BM_ColdStartLater: from no data store to the pet
 //    record loaded (DatabaseManager construction and the first query): on a
 //    first start the game data is installed from the package and the player
@@ -31,6 +35,7 @@
 #include <vector>
 
 #include "bench/BenchSupport.hpp"
+#include "bench/game/MinimalUpdate.hpp"
 #include "data/DatabaseManager.hpp"
 #include "data/DateTimeUtilities.hpp"
 #include "data/OwnedPetModel.hpp"
@@ -115,11 +120,65 @@ struct Game {
 // One feeding from the cage: experience and a mood gain, the level-ups it
 // brings, the save and the messages. The pet starts at level 5 and is put
 // back there before it reaches the last level, so every feeding does the
-// same kind of work. Each feeding is followed by one bare sync on the same
-// disk, timed apart, so that the ratio compares the two under the same load;
-// only the feeding counts as the benchmark's time.
+// same kind of work.
+int Feed(Game& game) {
+    const int level = game.gm->AddExpAndMood(3, 1);
+    if (level >= 20) {
+        game.gm->ownedPetModel->level = 5;
+        game.gm->ownedPetModel->exp = 0;
+    }
+    return level;
+}
+
+// Feedings back to back, as BM_MinimalUpdate makes its updates: the ratio
+// of the two is the feeding's cost over the floor of a durable change.
 void BM_FeedingRoundTrip(benchmark::State& state) {
-    const fs::path folder = FreshStorage(FROGPET_BENCH_SCRATCH, "feeding");
+    FreshStorage(FROGPET_BENCH_SCRATCH, "feeding");
+    DatabaseManager::Close();
+    {
+        Game game(5);
+        const auto start = Clock::now();
+        for (auto _ : state) benchmark::DoNotOptimize(Feed(game));
+        SetFrameShare(state, SecondsPerIteration(state, Clock::now() - start));
+    }
+    DatabaseManager::Close();
+}
+BENCHMARK(BM_FeedingRoundTrip)->Unit(benchmark::kMicrosecond);
+
+// Each feeding followed by one minimal update on the same disk, timed
+// apart, so that both meet the same load on a disk whose flush time drifts;
+// x_update is the mean feeding over the mean update. The benchmark's time
+// is the feeding's.
+void BM_FeedingBesideUpdate(benchmark::State& state) {
+    const fs::path folder = FreshStorage(FROGPET_BENCH_SCRATCH, "feeding-beside-update");
+    DatabaseManager::Close();
+    {
+        Game game(5);
+        MinimalUpdate update(folder / "minimal.sqlite");
+        Clock::duration feeding{}, updating{};
+        for (auto _ : state) {
+            const auto start = Clock::now();
+            Feed(game);
+            const auto fed = Clock::now();
+            update.Run();
+            const auto updated = Clock::now();
+            feeding += fed - start;
+            updating += updated - fed;
+            state.SetIterationTime(std::chrono::duration<double>(fed - start).count());
+        }
+        state.counters["update_us"] = SecondsPerIteration(state, updating) * 1e6;
+        state.counters["x_update"] =
+            std::chrono::duration<double>(feeding).count() / std::chrono::duration<double>(updating).count();
+    }
+    DatabaseManager::Close();
+}
+BENCHMARK(BM_FeedingBesideUpdate)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same, each feeding followed by one bare sync on the same disk, timed
+// apart, so that the two meet the same load; only the feeding counts as the
+// benchmark's time. x_sync is the feeding over the sync.
+void BM_FeedingBesideSync(benchmark::State& state) {
+    const fs::path folder = FreshStorage(FROGPET_BENCH_SCRATCH, "feeding-beside-sync");
     DatabaseManager::Close();
     {
         Game game(5);
@@ -128,17 +187,13 @@ void BM_FeedingRoundTrip(benchmark::State& state) {
         Clock::duration feeding{}, sync{};
         for (auto _ : state) {
             const auto start = Clock::now();
-            const int level = game.gm->AddExpAndMood(3, 1);
+            Feed(game);
             const auto fed = Clock::now();
             probe.WriteAndSync();
             const auto synced = Clock::now();
             feeding += fed - start;
             sync += synced - fed;
             state.SetIterationTime(std::chrono::duration<double>(fed - start).count());
-            if (level >= 20) {
-                game.gm->ownedPetModel->level = 5;
-                game.gm->ownedPetModel->exp = 0;
-            }
         }
         const double seconds = SecondsPerIteration(state, feeding);
         const double syncSeconds = SecondsPerIteration(state, sync);
@@ -148,7 +203,7 @@ void BM_FeedingRoundTrip(benchmark::State& state) {
     }
     DatabaseManager::Close();
 }
-BENCHMARK(BM_FeedingRoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FeedingBesideSync)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // From no data store to the pet record loaded: the first Instance call,
 // then the game manager's first query.

@@ -8,6 +8,9 @@
 //   BM_FirstHomeFrame  the home scene from the package, loaded and started,
 //                      drawn by a fresh drawer: every picture rasterised
 //                      and every caption rendered for the first time;
+// The picture cache is a folder of the benchmark's own, emptied first;
+// BM_FirstHomeFrame runs with it emptied before every frame (cached:0) and
+// filled (cached:1).
 //   BM_StartToFirstFrame  the same from nothing: SDL's video (dummy driver),
 //                      the hidden window, the font looked up and opened, the
 //                      scene loaded, one frame stepped, drawn and shown.
@@ -59,6 +62,8 @@ constexpr int kHeight = 960;
 // A software renderer on a 540 × 960 surface and the interface font.
 struct Canvas {
     Canvas() {
+        Paths::SetCacheFolder(cache);
+        std::filesystem::remove_all(cache);
         TTF_Init();
         surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer = SDL_CreateSoftwareRenderer(surface);
@@ -75,7 +80,9 @@ struct Canvas {
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(surface);
         TTF_Quit();
+        std::filesystem::remove_all(cache);
     }
+    const std::filesystem::path cache = std::filesystem::temp_directory_path() / "frogpet-sdl-bench-cache";
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<FontSet> fonts;
@@ -294,8 +301,10 @@ void BM_FirstHomeFrame(benchmark::State& state) {
     const auto storage = std::filesystem::temp_directory_path() / "frogpet-sdl-bench-storage";
     Paths::SetStorageFolder(storage);
     Canvas c;
+    const bool cached = state.range(0) != 0;
     for (auto _ : state) {
         state.PauseTiming();
+        if (!cached) std::filesystem::remove_all(c.cache);
         Pictures::ClearCache();
         auto world = std::make_unique<World>();
         auto services = std::make_unique<EngineServices>(*world);
@@ -312,7 +321,7 @@ void BM_FirstHomeFrame(benchmark::State& state) {
     }
     std::filesystem::remove_all(storage);
 }
-BENCHMARK(BM_FirstHomeFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstHomeFrame)->Arg(0)->Arg(1)->ArgName("cached")->Unit(benchmark::kMillisecond);
 
 void BM_StartToFirstFrame(benchmark::State& state) {
     Log::SetConsoleLevel("off");
@@ -320,6 +329,9 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     Paths::SetPackageFolder(FROGPET_BUILT_PACKAGE);
     const auto storage = std::filesystem::temp_directory_path() / "frogpet-sdl-bench-storage";
     Paths::SetStorageFolder(storage);
+    const auto cache = std::filesystem::temp_directory_path() / "frogpet-sdl-bench-cache";
+    std::filesystem::remove_all(cache);
+    Paths::SetCacheFolder(cache);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     for (auto _ : state) {
         Pictures::ClearCache();
@@ -342,6 +354,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         window.reset();
         state.ResumeTiming();
     }
+    std::filesystem::remove_all(cache);
     std::filesystem::remove_all(storage);
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond);

@@ -8,8 +8,17 @@
 //
 //   soak_bench [--frames N] [--csv FILE] [--warmup FRAMES]
 //
+// Beside the day it times the day's flushes alone: as many 4 KiB writes
+// and fdatasync calls on the storage folder's disk as SQLite asked for
+// during the day, back to back, and prints the frames per second the day
+// would reach if it did nothing else.
+//
 // Exit code 0 when no error line was logged and, after the warm-up (an hour
 // of game time unless told), the resident memory stayed within 1 MiB.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,11 +27,34 @@
 #include <string>
 
 #include "app/SoakRun.hpp"
+#include "bench/soak/SyncCount.hpp"
+#include "data/DatabaseManager.hpp"
 #include "engine/platform/Log.hpp"
 
 #ifndef FROGPET_BENCH_SCRATCH
 #define FROGPET_BENCH_SCRATCH "bench-scratch"
 #endif
+
+namespace {
+
+// Seconds for n writes of one 4 KiB page in place, each flushed.
+double TimeSyncs(const std::filesystem::path& file, int64_t n) {
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return 0;
+    std::string page(4096, 'p');
+    const auto start = std::chrono::steady_clock::now();
+    for (int64_t i = 0; i < n; ++i) {
+        ++page[0];
+        if (::pwrite(fd, page.data(), page.size(), 0) != static_cast<ssize_t>(page.size()) ||
+            ::fdatasync(fd) != 0)
+            break;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ::close(fd);
+    return seconds;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
@@ -48,7 +80,14 @@ int main(int argc, char** argv) {
                          static_cast<double>(heap) / 1048576.0);
         }
     };
-    const fp::SoakRun::Result r = fp::SoakRun::Run(o);
+    fp::SoakRun::Result r;
+    int64_t syncs = 0;
+    {
+        const fp::SyncCount count;
+        r = fp::SoakRun::Run(o);
+        fp::DatabaseManager::Close();
+        syncs = count.Syncs();
+    }
     if (!r.started) {
         std::fprintf(stderr, "soak: the home scene could not start\n");
         return 3;
@@ -83,6 +122,12 @@ int main(int argc, char** argv) {
     std::printf("soak: heap %.2f MiB at the start, %.2f MiB at the end, spread after the warm-up %.3f MiB\n",
                 static_cast<double>(first.heap) / 1048576.0, static_cast<double>(last.heap) / 1048576.0,
                 static_cast<double>(heapSpread) / 1048576.0);
+    const double syncSeconds = TimeSyncs(o.storage / "sync-probe", syncs);
+    std::printf(
+        "soak: the day's %lld flushes alone: %.1f s wall, %.0f frames/s; the day takes %.2fx the time of its "
+        "flushes\n",
+        static_cast<long long>(syncs), syncSeconds, static_cast<double>(r.frames) / syncSeconds,
+        r.wallSeconds / syncSeconds);
     std::printf("soak: %llu error line(s)\n", static_cast<unsigned long long>(r.errorLines));
     for (const auto& e : r.firstErrors) std::printf("soak: error: %s\n", e.c_str());
     std::printf("soak: samples in %s\n", csv.string().c_str());

@@ -9,6 +9,14 @@ namespace fp {
 
 Component::~Component() = default;
 
+void Component::OnUpdate() {
+    noUpdate_ = true;
+}
+
+void Component::OnAfterUpdate() {
+    noAfterUpdate_ = true;
+}
+
 World& Component::GetWorld() const {
     return owner_->GetWorld();
 }

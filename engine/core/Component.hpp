@@ -73,8 +73,11 @@ protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
-    virtual void OnAfterUpdate() {}
+    // The base versions do nothing and tell the World that this component
+    // needs no such call, so its frame walk skips it from then on: an
+    // override does its own work and does not call them.
+    virtual void OnUpdate();
+    virtual void OnAfterUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -89,6 +92,8 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool destroyed_ = false;
+    bool noUpdate_ = false;  // OnUpdate is the base one
+    bool noAfterUpdate_ = false;
 };
 
 }  // namespace fp

@@ -9,16 +9,19 @@ SceneObject::SceneObject(World& world, std::string n) : name(std::move(n)), worl
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::ActiveInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent_) {
-        if (!o->active_) return false;
+void SceneObject::RefreshActiveInHierarchy() {
+    const bool now = active_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;  // nor can any below it change
+    activeInHierarchy_ = now;
+    for (SceneObject* child : children_) {
+        if (child->parent_ == this) child->RefreshActiveInHierarchy();
     }
-    return true;
 }
 
 void SceneObject::SetActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    RefreshActiveInHierarchy();
     world_->RefreshEnabled(*this, !active);
 }
 
@@ -35,6 +38,7 @@ void SceneObject::SetParent(SceneObject* parent) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    RefreshActiveInHierarchy();
     if (parent && parent->destroying_) world_->MarkDestroyed(*this);
     if (wasActive != ActiveInHierarchy()) world_->RefreshEnabled(*this, wasActive);
 }
@@ -64,22 +68,17 @@ std::string SceneObject::Path() const {
     return path;
 }
 
-Vector3 SceneObject::WorldScale() const {
+Vector3 SceneObject::ParentedWorldScale() const {
     Vector3 s = transform.localScale;
     for (const SceneObject* p = parent_; p; p = p->parent_) s = s.Scaled(p->transform.localScale);
     return s;
 }
 
-Vector3 SceneObject::WorldPosition() const {
-    if (!parent_) return transform.localPosition;
+Vector3 SceneObject::ParentedWorldPosition() const {
     return parent_->WorldPosition() + transform.localPosition.Scaled(parent_->WorldScale());
 }
 
-void SceneObject::SetWorldPosition(Vector3 p) {
-    if (!parent_) {
-        transform.localPosition = p;
-        return;
-    }
+void SceneObject::SetParentedWorldPosition(Vector3 p) {
     const Vector3 s = parent_->WorldScale();
     const Vector3 d = p - parent_->WorldPosition();
     transform.localPosition = {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};

@@ -43,7 +43,7 @@ public:
     // Active flag. Inactive (itself or any parent): not updated, not drawn,
     // takes no taps; its components get OnDisable.
     bool ActiveSelf() const { return active_; }
-    bool ActiveInHierarchy() const;
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     // Marks this object and its children; they are removed at frame end.
@@ -59,9 +59,15 @@ public:
     // Path of names from the root, "Canvas/Home/FeedButton".
     std::string Path() const;
 
-    Vector3 WorldPosition() const;
-    void SetWorldPosition(Vector3 p);
-    Vector3 WorldScale() const;
+    // A root's answers inline: the frame walk asks these of every insect.
+    Vector3 WorldPosition() const { return parent_ ? ParentedWorldPosition() : transform.localPosition; }
+    void SetWorldPosition(Vector3 p) {
+        if (parent_)
+            SetParentedWorldPosition(p);
+        else
+            transform.localPosition = p;
+    }
+    Vector3 WorldScale() const { return parent_ ? ParentedWorldScale() : transform.localScale; }
 
     // Adds a component and runs its OnCreate (and OnEnable when effective)
     // before returning.
@@ -108,10 +114,19 @@ public:
 private:
     friend class World;
     SceneObject(World& world, std::string name);
+    Vector3 ParentedWorldPosition() const;
+    void SetParentedWorldPosition(Vector3 p);
+    Vector3 ParentedWorldScale() const;
+    // Sets activeInHierarchy_ of this object and those below it from their
+    // flags and parents; called on every change of either.
+    void RefreshActiveInHierarchy();
 
     World* world_;
     Handle handle_{};
     bool active_ = true;
+    // Own flag and every parent's, kept as they change: read by every
+    // component of the frame walk, which would otherwise climb the parents.
+    bool activeInHierarchy_ = true;
     bool destroying_ = false;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;

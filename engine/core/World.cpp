@@ -62,7 +62,8 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
 
 void World::RegisterComponent(Component& c) {
     c.handle_ = HandleTable::Acquire(&c, HandleTable::Kind::Component);
-    components_.push_back(&c);
+    updates_.push_back(&c);
+    afterUpdates_.push_back(&c);
     pendingStart_.push_back(&c);
 }
 
@@ -124,6 +125,7 @@ void World::Step(float frameTime) {
     for (size_t i = 0; i < services_.size(); ++i) services_[i]->Advance(*this, frameTime_);
     RunUpdates(true);
     RemoveDestroyed();
+    CompactUpdateLists();
 
     inFrame_ = false;
     gCurrent = saved;
@@ -154,16 +156,47 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates(bool after) {
-    const size_t count = components_.size();
+    // Components made during the walk wait for the next frame; those whose
+    // call turns out to be the base one leave the list at frame end.
+    std::vector<Component*>& list = after ? afterUpdates_ : updates_;
+    const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (!c->started_ || c->destroyed_ || !c->IsEffective()) continue;
+        // Components and their objects lie apart on the heap: ask for the
+        // ones a few steps ahead while this one runs (the first lines of the
+        // component eight ahead, and of the object of the one four ahead,
+        // whose pointer has been fetched by now).
+        if (i + 8 < count) {
+            const char* ahead = reinterpret_cast<const char*>(list[i + 8]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(ahead + 128);
+        }
+        if (i + 4 < count) {
+            const char* object = reinterpret_cast<const char*>(list[i + 4]->owner_);
+            __builtin_prefetch(object);
+            __builtin_prefetch(object + 64);
+        }
+        Component* c = list[i];
+        // IsEffective, read in place.
+        const SceneObject* o = c->owner_;
+        if (!c->started_ || c->destroyed_ || !c->enabled_ || !o || o->destroying_ || !o->activeInHierarchy_)
+            continue;
         if (after) {
+            if (c->noAfterUpdate_) continue;
             Guard(*c, "OnAfterUpdate", [&] { c->OnAfterUpdate(); });
+            skipAfterUpdates_ |= c->noAfterUpdate_;
         } else {
+            if (c->noUpdate_) continue;
             Guard(*c, "OnUpdate", [&] { c->OnUpdate(); });
+            skipUpdates_ |= c->noUpdate_;
         }
     }
+}
+
+void World::CompactUpdateLists() {
+    if (skipUpdates_) std::erase_if(updates_, [](Component* c) { return c->noUpdate_; });
+    if (skipAfterUpdates_) std::erase_if(afterUpdates_, [](Component* c) { return c->noAfterUpdate_; });
+    skipUpdates_ = skipAfterUpdates_ = false;
 }
 
 void World::RemoveDestroyed() {
@@ -202,7 +235,8 @@ void World::RemoveDestroyed() {
     }
     removing_ = false;
     if (!removedAny) return;
-    std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+    std::erase_if(updates_, [](Component* c) { return c->destroyed_; });
+    std::erase_if(afterUpdates_, [](Component* c) { return c->destroyed_; });
     std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroying_; });
 }
@@ -216,6 +250,7 @@ void World::Remove(SceneObject& o) {
     o.handle_ = {};
     if (o.parent_ && !o.parent_->destroying_) std::erase(o.parent_->children_, &o);
     o.parent_ = nullptr;
+    o.RefreshActiveInHierarchy();
 }
 
 std::vector<SceneObject*> World::Objects() const {

@@ -120,9 +120,16 @@ private:
     void RunUpdates(bool after);
     void RemoveDestroyed();
     void Remove(SceneObject& o);
+    void CompactUpdateLists();
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
-    std::vector<Component*> components_;  // creation order; compacted at frame end
+    // The components walked for OnUpdate and OnAfterUpdate: creation order,
+    // less those whose call is the base one (learnt on their first call);
+    // compacted at frame end.
+    std::vector<Component*> updates_;
+    std::vector<Component*> afterUpdates_;
+    bool skipUpdates_ = false;  // some component of updates_ is to leave it
+    bool skipAfterUpdates_ = false;
     std::vector<Component*> pendingStart_;
     std::vector<SceneObject*> destroyQueue_;
     std::vector<FrameService*> services_;

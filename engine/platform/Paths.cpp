@@ -5,14 +5,13 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/platform/Log.hpp"
-
-#ifndef FROGPET_DEFAULT_PACKAGE_DIR
-#define FROGPET_DEFAULT_PACKAGE_DIR "package"
-#endif
 
 namespace fp {
 
@@ -25,6 +24,14 @@ std::optional<fs::path>& StorageOverride() {
 }
 std::optional<fs::path>& PackageOverride() {
     static std::optional<fs::path> p;
+    return p;
+}
+std::optional<fs::path>& CacheOverride() {
+    static std::optional<fs::path> p;
+    return p;
+}
+fs::path& PackageDefault() {
+    static fs::path p = "package";
     return p;
 }
 const char* Env(const char* name) {
@@ -54,7 +61,38 @@ fs::path Paths::StorageFolder() {
 fs::path Paths::PackageFolder() {
     if (PackageOverride()) return *PackageOverride();
     if (const char* e = Env("FROGPET_PACKAGE")) return e;
-    return FROGPET_DEFAULT_PACKAGE_DIR;
+    return PackageDefault();
+}
+
+void Paths::SetDefaultPackageFolder(fs::path folder) {
+    PackageDefault() = std::move(folder);
+}
+
+std::optional<fs::path> Paths::ExecutableFolder() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || self.empty() || !self.has_parent_path()) return std::nullopt;
+    return self.parent_path();
+}
+
+std::optional<fs::path> Paths::BesideExecutable(std::initializer_list<fs::path> relatives,
+                                                const fs::path& marker) {
+    const auto folder = ExecutableFolder();
+    if (!folder || relatives.size() == 0) return std::nullopt;
+    for (const auto& relative : relatives) {
+        const fs::path candidate = (*folder / relative).lexically_normal();
+        std::error_code ec;
+        if (fs::exists(candidate / marker, ec)) return candidate;
+    }
+    return (*folder / *relatives.begin()).lexically_normal();
+}
+
+fs::path Paths::CacheFolder() {
+    if (CacheOverride()) return *CacheOverride();
+    if (const char* e = Env("FROGPET_CACHE")) return e;
+    if (const char* x = Env("XDG_CACHE_HOME")) return fs::path(x) / "frogpet";
+    if (const char* h = Env("HOME")) return fs::path(h) / ".cache" / "frogpet";
+    return fs::temp_directory_path() / "frogpet-cache";
 }
 
 void Paths::SetStorageFolder(fs::path folder) {
@@ -63,10 +101,34 @@ void Paths::SetStorageFolder(fs::path folder) {
 void Paths::SetPackageFolder(fs::path folder) {
     PackageOverride() = std::move(folder);
 }
+void Paths::SetCacheFolder(fs::path folder) {
+    CacheOverride() = std::move(folder);
+}
 void Paths::Reset() {
     StorageOverride().reset();
+    CacheOverride().reset();
     PackageOverride().reset();
 }
+
+namespace {
+
+// What Confine has found: the real location of each base, and the paths it
+// accepted under it, so that each is resolved through the file system
+// once. The package is not rewritten while the game runs. Lookups come from
+// any thread (the package reader too).
+struct ConfineMemo {
+    static constexpr size_t kMaxAccepted = 4096;  // distinct asset paths are a few hundred
+    std::mutex lock;
+    std::unordered_map<std::string, fs::path> realBases;
+    std::unordered_set<std::string> accepted;  // base + '\0' + relative
+};
+
+ConfineMemo& Memo() {
+    static ConfineMemo memo;
+    return memo;
+}
+
+}  // namespace
 
 std::optional<fs::path> Paths::Confine(const fs::path& base, std::string_view relative) {
     if (relative.empty() || relative.front() == '/' || relative.find('\0') != std::string_view::npos ||
@@ -78,10 +140,24 @@ std::optional<fs::path> Paths::Confine(const fs::path& base, std::string_view re
         if (part == "..") return std::nullopt;
     }
     fs::path joined = base / rel;
+    ConfineMemo& memo = Memo();
+    std::string key = base.native();
+    key += '\0';
+    key += relative;
+    fs::path realBase;
+    {
+        const std::lock_guard<std::mutex> hold(memo.lock);
+        if (memo.accepted.count(key) != 0) return joined;
+        if (auto it = memo.realBases.find(base.native()); it != memo.realBases.end()) realBase = it->second;
+    }
     std::error_code ec;
     // A link inside the folder must not lead out of it.
-    const fs::path realBase = fs::weakly_canonical(base, ec);
-    if (ec) return joined;
+    if (realBase.empty()) {
+        realBase = fs::weakly_canonical(base, ec);
+        if (ec) return joined;
+        const std::lock_guard<std::mutex> hold(memo.lock);
+        memo.realBases.emplace(base.native(), realBase);
+    }
     const fs::path realJoined = fs::weakly_canonical(joined, ec);
     if (ec) return joined;
     auto b = realBase.begin();
@@ -89,6 +165,9 @@ std::optional<fs::path> Paths::Confine(const fs::path& base, std::string_view re
     for (; b != realBase.end(); ++b, ++j) {
         if (j == realJoined.end() || *b != *j) return std::nullopt;
     }
+    const std::lock_guard<std::mutex> hold(memo.lock);
+    if (memo.accepted.size() >= ConfineMemo::kMaxAccepted) memo.accepted.clear();
+    memo.accepted.insert(std::move(key));
     return joined;
 }
 

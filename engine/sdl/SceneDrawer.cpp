@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <tuple>
+#include <utility>
 
 #include "engine/core/World.hpp"
 #include "engine/render/Camera.hpp"
@@ -72,13 +75,13 @@ void SceneDrawer::Draw(const World& world) {
     for (const DrawItem& item : DrawList::Collect(world)) {
         switch (item.kind) {
             case DrawItem::Kind::Picture:
-                DrawPicture(item, height);
+                DrawPicture(item, width, height);
                 break;
             case DrawItem::Kind::Mesh:
                 DrawMesh(item, height);
                 break;
             case DrawItem::Kind::Image:
-                DrawImage(item, height);
+                DrawImage(item, width, height);
                 break;
             case DrawItem::Kind::Label:
                 if (text_) {
@@ -93,23 +96,74 @@ void SceneDrawer::Draw(const World& world) {
     if (text_) text_->EndFrame();
 }
 
-void SceneDrawer::DrawPicture(const DrawItem& item, int height) {
+void SceneDrawer::DrawPicture(const DrawItem& item, int width, int height) {
     const auto& p = static_cast<const PictureRenderer&>(*item.source);
     if (!p.picture || p.color.a <= 0) return;
     const Rect screen = item.toScreen.Map(item.rect);
     if (screen.width <= 0 || screen.height <= 0) return;
-    const auto t = pictures_.Get(*p.picture, screen.width, screen.height);
-    if (!t.texture) return;
-    Tint(t.texture, p.color);
     // A negative scale on the object mirrors it as a flip does.
     const Vector2 scale = p.Owner().WorldScale().XY();
     const bool flipX = p.flipX != (scale.x < 0);
     const bool flipY = p.flipY != (scale.y < 0);
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    const SDL_Rect src = Source(*p.picture, t);
-    const SDL_FRect dst = Flip(screen, height);
-    SDL_RenderCopyExF(renderer_, t.texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    ++counts_.pictures;
+    if (DrawTextured(*p.picture, Flip(screen, height), flip, p.color, width, height)) ++counts_.pictures;
+}
+
+bool SceneDrawer::DrawTextured(const Picture& picture, const SDL_FRect& dst, int flip, const Color& color,
+                               int width, int height) {
+    const Rect& r = picture.PixelRect();
+    if (r.x != 0 || r.y != 0) {
+        // A part of a picture made in code: its rectangle of the whole texture.
+        const auto t = pictures_.Get(picture, dst.w, dst.h);
+        if (!t.texture) return false;
+        Tint(t.texture, color);
+        const SDL_Rect src = Source(picture, t);
+        Copy(t.texture, &src, dst, flip);
+        return true;
+    }
+    // The part of the drawing on screen, in pixels of its texture (from the
+    // top-left, before the flip).
+    const bool fx = (flip & SDL_FLIP_HORIZONTAL) != 0, fy = (flip & SDL_FLIP_VERTICAL) != 0;
+    float u0 = (std::max(dst.x, 0.0f) - dst.x) / dst.w,
+          u1 = (std::min(dst.x + dst.w, static_cast<float>(width)) - dst.x) / dst.w;
+    float v0 = (std::max(dst.y, 0.0f) - dst.y) / dst.h,
+          v1 = (std::min(dst.y + dst.h, static_cast<float>(height)) - dst.y) / dst.h;
+    if (fx) std::tie(u0, u1) = std::pair(1 - u1, 1 - u0);
+    if (fy) std::tie(v0, v1) = std::pair(1 - v1, 1 - v0);
+    const auto& tiles = pictures_.GetVisible(picture, dst.w, dst.h, 0, 0, 0, 0);
+    if (tiles.width <= 0) return false;
+    const auto& shown = pictures_.GetVisible(
+        picture, dst.w, dst.h, u0 * static_cast<float>(tiles.width), v0 * static_cast<float>(tiles.height),
+        u1 * static_cast<float>(tiles.width), v1 * static_cast<float>(tiles.height));
+    if (shown.pieces.size() == 1 && shown.pieces[0].width == shown.width &&
+        shown.pieces[0].height == shown.height) {
+        Tint(shown.pieces[0].texture, color);
+        Copy(shown.pieces[0].texture, nullptr, dst, flip);
+        return true;
+    }
+    // Whole pixels, as the renderer places the whole texture (its corner
+    // and size cut to integers): tiles then meet without a seam, and an
+    // unscaled drawing is the same pixels as the texture made whole.
+    const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
+    const int64_t dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+    const int64_t w = shown.width, h = shown.height;
+    for (const auto& piece : shown.pieces) {
+        int64_t a = piece.x, b = piece.x + piece.width, c = piece.y, d = piece.y + piece.height;
+        if (fx) std::tie(a, b) = std::pair(w - b, w - a);
+        if (fy) std::tie(c, d) = std::pair(h - d, h - c);
+        const auto left = static_cast<float>(x + a * dw / w), right = static_cast<float>(x + b * dw / w);
+        const auto top = static_cast<float>(y + c * dh / h), bottom = static_cast<float>(y + d * dh / h);
+        Tint(piece.texture, color);
+        Copy(piece.texture, nullptr, {left, top, right - left, bottom - top}, flip);
+    }
+    return true;
+}
+
+void SceneDrawer::Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, int flip) {
+    if (flip == 0)
+        SDL_RenderCopyF(renderer_, texture, src, &dst);
+    else
+        SDL_RenderCopyExF(renderer_, texture, src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
 void SceneDrawer::DrawMesh(const DrawItem& item, int height) {
@@ -152,7 +206,7 @@ void SceneDrawer::DrawMesh(const DrawItem& item, int height) {
     ++counts_.meshes;
 }
 
-void SceneDrawer::DrawImage(const DrawItem& item, int height) {
+void SceneDrawer::DrawImage(const DrawItem& item, int width, int height) {
     const auto& image = static_cast<const Image&>(*item.source);
     const Color color{image.color.r * item.shade, image.color.g * item.shade, image.color.b * item.shade,
                       image.color.a * item.alpha};
@@ -161,11 +215,7 @@ void SceneDrawer::DrawImage(const DrawItem& item, int height) {
     if (screen.width <= 0 || screen.height <= 0) return;
     const SDL_FRect dst = Flip(screen, height);
     if (image.picture) {
-        const auto t = pictures_.Get(*image.picture, screen.width, screen.height);
-        if (!t.texture) return;
-        Tint(t.texture, color);
-        const SDL_Rect src = Source(*image.picture, t);
-        SDL_RenderCopyF(renderer_, t.texture, &src, &dst);
+        if (!DrawTextured(*image.picture, dst, 0, color, width, height)) return;
     } else {
         const SDL_Color c = ToSdl(color);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);

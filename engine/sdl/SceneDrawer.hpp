@@ -16,6 +16,8 @@
 namespace fp {
 
 class FontSet;
+class Picture;
+struct Color;
 class World;
 struct DrawItem;
 
@@ -38,9 +40,15 @@ public:
     PictureTextures& Pictures() { return pictures_; }
 
 private:
-    void DrawPicture(const DrawItem& item, int height);
+    void DrawPicture(const DrawItem& item, int width, int height);
     void DrawMesh(const DrawItem& item, int height);
-    void DrawImage(const DrawItem& item, int height);
+    void DrawImage(const DrawItem& item, int width, int height);
+    // The picture over `dst` (renderer pixels, from the top-left), only the
+    // tiles of it on the `width` × `height` output; false when it has no
+    // texture.
+    bool DrawTextured(const Picture& picture, const SDL_FRect& dst, int flip, const Color& color, int width,
+                      int height);
+    void Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, int flip);
 
     SDL_Renderer* renderer_;
     PictureTextures pictures_;

@@ -4,6 +4,8 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_FRect;
 struct SDL_Window;
 struct _TTF_Font;
 typedef struct _TTF_Font TTF_Font;

@@ -48,6 +48,19 @@ TEST(RunTranscript, FoldersAreWrittenByName) {
     EXPECT_EQ(out.str(), "log info Finnaly Path: $STORAGE/excel.sqlite from $PACKAGE/assets\n");
 }
 
+TEST(RunTranscript, ARelativeFolderIsWrittenByNameOnlyWhereItIsAPath) {
+    std::ostringstream out;
+    RunTranscript t(out);
+    t.AddMask("st", "$STORAGE");
+    Log::Info("StandInHost: GetLastGold Finnaly Path: st/excel.sqlite");
+    Log::Info("st");
+    Log::Info("\"st\" first, then st/data.sqlite and the_st/x");
+    EXPECT_EQ(out.str(),
+              "log info StandInHost: GetLastGold Finnaly Path: $STORAGE/excel.sqlite\n"
+              "log info $STORAGE\n"
+              "log info \"$STORAGE\" first, then $STORAGE/data.sqlite and the_st/x\n");
+}
+
 TEST(RunTranscript, AWholeLineMaskLeavesTheTextInOtherLines) {
     std::ostringstream out;
     RunTranscript t(out);

@@ -63,7 +63,17 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"HostNumber", R"({"host": 5})", "command object"},
         Malformed{"HostAnswersUnknown", R"({"hostAnswers": {"coins": 5}})", "no setting \"coins\""},
         Malformed{"HostAnswersTextGold", R"({"hostAnswers": {"gold": "5"}})", "whole number"},
-        Malformed{"DumpFalse", R"({"dump": false})", "takes true"}),
+        Malformed{"DumpFalse", R"({"dump": false})", "takes true"},
+        Malformed{"IndexOfTwentyDigits", R"({"expect": {"cage.18446744073709551616.num": 1}})",
+                  "more than nine digits"},
+        Malformed{"FramesAsManyAsACounterHolds", R"({"frames": 18446744073709551615})",
+                  "at most 100000000 frames"},
+        Malformed{"DragOfFourBillionFrames",
+                  R"({"drag": {"from": [1, 2], "by": [1, 1], "frames": 4000000000}})",
+                  "at most 100000000 frames"},
+        Malformed{"KeyGivenTwice", R"({"frames": 1, "frames": 2})", "\"frames\" is given twice"},
+        Malformed{"KeyGivenTwiceInside", R"({"drag": {"from": [1, 2], "by": [1, 1], "by": [5, 5]}})",
+                  "\"by\" is given twice"}),
     [](const testing::TestParamInfo<Malformed>& c) { return std::string(c.param.name); });
 
 TEST(ScenarioParser, SkipsBlankAndCommentLinesAndKeepsLineNumbers) {

@@ -347,6 +347,7 @@ class HostileSerial : public DatabaseManagerTest, public testing::WithParamInter
 
 TEST_P(HostileSerial, IsStoredAndMatchedAsPlainText) {
     DatabaseManager& manager = DatabaseManager::Instance();
+    serial = "someone-else";  // a row of another user, saved while it played
     OwnedPetModel other{.sn = "someone-else", .level = 9};
     manager.InsertModel(other, true);
     serial = GetParam();
@@ -405,7 +406,9 @@ TEST_P(Cage, PlacesWhatFits) {
     };
     for (int num : c.itemRows) add("user-1", 1, num);
     for (int i = 0; i < c.otherItemRows; ++i) add("user-1", 2, 1);
+    serial = "user-2";  // its rows saved while it played
     for (int i = 0; i < c.otherSerialRows; ++i) add("user-2", 1, 1);
+    serial = "user-1";
 
     EXPECT_EQ(manager.AddItemToCage(ItemModel{.id = 1, .stack_num = c.stack}, c.num), c.placed);
     EXPECT_EQ(Rows(data, "user-1", 1), c.after);

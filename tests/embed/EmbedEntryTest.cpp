@@ -3,15 +3,18 @@
 // binary links the shared library and nothing else of the game.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -259,7 +262,7 @@ TEST_P(EmbedBadTextTest, IsDroppedWithTheErrorLine) {
     ASSERT_EQ(Start(&host_), FROGPET_OK);
     ASSERT_EQ(Deliver(c.text), FROGPET_OK);
     ASSERT_EQ(Deliver(R"({"cmd":"GetDeviceInfo","sn":"after"})"), FROGPET_OK);
-    ASSERT_EQ(frogpet_step(1), FROGPET_OK);
+    ASSERT_EQ(frogpet_step(2), FROGPET_OK);  // texts from before the first frame come in the second
     const auto received = lines_.Received();
     ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(received[0], c.text) << "logged as received, byte for byte";
@@ -454,10 +457,111 @@ TEST_F(EmbedEntryTest, TextsRacingAStopAreQueuedOrRefused) {
     EXPECT_EQ(other.load(), 0);
 }
 
+// The player file's coins of a serial, read after the game has stopped.
+std::optional<int> StoredCoins(const fs::path& storage, const std::string& serial) {
+    sqlite3* db = nullptr;
+    std::optional<int> coins;
+    if (sqlite3_open_v2((storage / "data.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* row = nullptr;
+        if (sqlite3_prepare_v2(db, "select num from OwnedGoldModel where sn = ?", -1, &row, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(row, 1, serial.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(row) == SQLITE_ROW) coins = sqlite3_column_int(row, 0);
+        }
+        sqlite3_finalize(row);
+    }
+    sqlite3_close(db);
+    return coins;
+}
+
+TEST_F(EmbedEntryTest, TextsHandedInBeforeTheFirstStepReachTheGameAndItsCoinsAreSaved) {
+    ASSERT_EQ(Start(&host_), FROGPET_OK);
+    ASSERT_EQ(Deliver(R"({"cmd":"GetDeviceInfo","sn":"early"})"), FROGPET_OK);
+    ASSERT_EQ(Deliver(R"({"cmd":"GetGold","value":25})"), FROGPET_OK);
+    ASSERT_EQ(frogpet_step(1), FROGPET_OK);
+    EXPECT_FALSE(lines_.Has("GetDeviceInfo sn=|early|")) << "held until the first frame has run";
+    ASSERT_EQ(frogpet_step(2), FROGPET_OK);
+    EXPECT_TRUE(lines_.Has("InitGoldAndPet sn = |early|"));
+    ASSERT_EQ(frogpet_stop(), FROGPET_OK);
+    EXPECT_EQ(StoredCoins(storage_, "early"), 25);
+}
+
+// RSS of this process in bytes.
+size_t Resident() {
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    unsigned long pages = 0, resident = 0;
+    if (statm) {
+        if (std::fscanf(statm, "%lu %lu", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<size_t>(resident) * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// Texts of one size sent from several threads, without a frame, far beyond
+// what the queue holds.
+struct FloodCase {
+    const char* name;
+    size_t textBytes;
+    int perThread;
+};
+
+class EmbedFloodTest : public EmbedEntryTest, public ::testing::WithParamInterface<FloodCase> {};
+
+TEST_P(EmbedFloodTest, EndsInRefusalsWithFlatMemory) {
+    const FloodCase& c = GetParam();
+    ASSERT_EQ(Start(&host_), FROGPET_OK);
+    ASSERT_EQ(frogpet_step(2), FROGPET_OK);
+    // A command the game ignores, padded to the size.
+    std::string text = R"({"cmd":"Note","pad":")";
+    text += std::string(c.textBytes > text.size() + 2 ? c.textBytes - text.size() - 2 : 0, 'x');
+    text += "\"}";
+    constexpr int kThreads = 4;
+    std::atomic<int> ok{0}, full{0}, other{0};
+    const size_t before = Resident();
+    std::vector<std::thread> senders;
+    for (int t = 0; t < kThreads; ++t) {
+        senders.emplace_back([&] {
+            for (int i = 0; i < c.perThread; ++i) {
+                const int code = frogpet_app_msg(text.data(), text.size());
+                (code == FROGPET_OK ? ok : code == FROGPET_QUEUE_FULL ? full : other)++;
+            }
+        });
+    }
+    for (auto& s : senders) s.join();
+    const size_t grown = Resident() > before ? Resident() - before : 0;
+    const size_t offered = text.size() * kThreads * static_cast<size_t>(c.perThread);
+    EXPECT_EQ(other.load(), 0);
+    EXPECT_EQ(ok + full, kThreads * c.perThread);
+    EXPECT_GT(full.load(), 0);
+    EXPECT_LE(static_cast<size_t>(ok.load()), std::min<size_t>(4096, (size_t{16} << 20) / text.size()));
+    EXPECT_LT(grown, size_t{64} << 20) << "of " << offered << " bytes offered";
+
+    // A frame takes a bounded part; the rest come in the next frames, and
+    // the refusals are counted in one line.
+    ASSERT_EQ(frogpet_step(1), FROGPET_OK);
+    const size_t firstFrame = lines_.Received().size();
+    EXPECT_LE(firstFrame, 256u);
+    EXPECT_GE(firstFrame, 1u);
+    bool counted = false;
+    for (const auto& e : lines_.Errors())
+        counted |= e.find("host text(s) refused: the queue was full") != std::string::npos;
+    EXPECT_TRUE(counted);
+    for (int f = 0; f < 40 && lines_.Received().size() < static_cast<size_t>(ok.load()); ++f) frogpet_step(1);
+    EXPECT_EQ(lines_.Received().size(), static_cast<size_t>(ok.load())) << "every queued text arrived once";
+    EXPECT_EQ(Deliver(R"({"cmd":"GetDeviceInfo","sn":"after"})"), FROGPET_OK) << "room again once read";
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, EmbedFloodTest,
+                         ::testing::Values(FloodCase{"ManySmall", 64, 20000},
+                                           FloodCase{"Large", 256 << 10, 2000}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 TEST(EmbedResultNameTest, NamesEveryCode) {
     EXPECT_STREQ(frogpet_result_name(FROGPET_OK), "FROGPET_OK");
     EXPECT_STREQ(frogpet_result_name(FROGPET_STOP_DEFERRED), "FROGPET_STOP_DEFERRED");
     EXPECT_STREQ(frogpet_result_name(FROGPET_FAILED), "FROGPET_FAILED");
+    EXPECT_STREQ(frogpet_result_name(FROGPET_QUEUE_FULL), "FROGPET_QUEUE_FULL");
+    EXPECT_STREQ(frogpet_result_name(FROGPET_STORAGE_IN_USE), "FROGPET_STORAGE_IN_USE");
     EXPECT_STREQ(frogpet_result_name(99), "unknown");
 }
 

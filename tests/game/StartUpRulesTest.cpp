@@ -7,12 +7,16 @@
 #include <string>
 #include <vector>
 
+#include <SQLiteCpp/Database.h>
+
 #include "data/DatabaseManager.hpp"
 #include "data/DateTime.hpp"
 #include "data/OwnedGoldModel.hpp"
 #include "data/OwnedItemModel.hpp"
 #include "data/OwnedPetModel.hpp"
 #include "data/Query.hpp"
+#include "data/RecordMapper.hpp"
+#include "engine/platform/Paths.hpp"
 #include "game/StartUpRules.hpp"
 #include "tests/game/RulesFixture.hpp"
 
@@ -115,7 +119,14 @@ TEST_F(LostPet, TakesTheSerialsCageWithItAndLeavesEverythingElse) {
         row.sn = sn;
         row.itemId = 3;
         row.num = 1;
-        db.InsertModel(row, true);
+        if (row.sn == "u1") {
+            db.InsertModel(row, true);
+        } else {
+            // Another user's row, as that user's own run saved it: the game
+            // writes only the current serial's rows.
+            SQLite::Database other((Paths::StorageFolder() / "data.sqlite").string(), SQLite::OPEN_READWRITE);
+            RecordMapper::Insert(other, row);
+        }
     }
     OwnedGoldModel gold;
     gold.sn = "u1";

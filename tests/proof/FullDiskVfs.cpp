@@ -20,6 +20,8 @@ struct State {
     sqlite3_vfs shim{};
     std::optional<int64_t> free;
     int64_t refused = 0;
+    int64_t writes = 0;
+    int64_t syncs = 0;
 };
 
 State* state = nullptr;
@@ -39,6 +41,7 @@ int Read(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
 }
 int Write(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
     sqlite3_file* real = Real(f);
+    ++state->writes;
     if (state->free) {
         sqlite3_int64 size = 0;
         const int rc = real->pMethods->xFileSize(real, &size);
@@ -62,6 +65,7 @@ int Truncate(sqlite3_file* f, sqlite3_int64 size) {
     return Real(f)->pMethods->xTruncate(Real(f), size);
 }
 int Sync(sqlite3_file* f, int flags) {
+    ++state->syncs;
     return Real(f)->pMethods->xSync(Real(f), flags);
 }
 int FileSize(sqlite3_file* f, sqlite3_int64* size) {
@@ -171,6 +175,14 @@ std::optional<int64_t> FullDiskVfs::Free() const {
 
 int64_t FullDiskVfs::RefusedWrites() const {
     return state->refused;
+}
+
+int64_t FullDiskVfs::Writes() const {
+    return state->writes;
+}
+
+int64_t FullDiskVfs::Syncs() const {
+    return state->syncs;
 }
 
 }  // namespace fp::test

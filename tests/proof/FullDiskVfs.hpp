@@ -3,7 +3,8 @@
 // would grow them further writes what still fits and fails with
 // SQLITE_FULL, as a write(2) on a full device does. Writes inside a file's
 // present size always succeed (the blocks are already allocated), so a
-// journal that is reused from its start keeps working.
+// journal that is reused from its start keeps working. Without a limit it
+// only counts what is written and flushed.
 //
 // The constructor makes it the default file system for every database
 // opened afterwards (the game's connections included); the destructor puts
@@ -28,6 +29,10 @@ public:
     std::optional<int64_t> Free() const;
     // Writes refused (wholly or in part) since the start.
     int64_t RefusedWrites() const;
+    // Writes and flushes asked of any file (database, journal) since the
+    // start, refused ones included.
+    int64_t Writes() const;
+    int64_t Syncs() const;
 };
 
 }  // namespace fp::test

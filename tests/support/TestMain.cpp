@@ -1,5 +1,5 @@
 // Test entry: quiet console log unless FROGPET_LOG asks; every test gets a
-// fresh storage folder so no test reads another's files or the user's own,
+// fresh storage folder (and cache folder) so no test reads another's files or the user's own,
 // and the process-wide engine settings (screen, text measurer, easing,
 // resource caches, clock) back at their defaults.
 #include <gtest/gtest.h>
@@ -25,6 +25,7 @@ class FreshStorage : public testing::EmptyTestEventListener {
         folder_ = std::make_unique<fp::test::TempFolder>();
         fp::Paths::Reset();
         fp::Paths::SetStorageFolder(folder_->Path());
+        fp::Paths::SetCacheFolder(folder_->Path() / "cache");
         fp::Prefs::Reload();
         fp::WallClock::UseSystem();
     }

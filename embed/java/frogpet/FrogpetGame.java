@@ -16,6 +16,8 @@ public final class FrogpetGame {
     public static final int START_FAILED = 6;
     public static final int BAD_ARGUMENT = 7;
     public static final int FAILED = 8;
+    public static final int QUEUE_FULL = 9;  // appMsg: the queue is full; step, then send again
+    public static final int STORAGE_IN_USE = 10;  // start: another game runs on the storage folder
 
     private FrogpetGame() {}
 

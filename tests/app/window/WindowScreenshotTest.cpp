@@ -7,8 +7,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/support/TempFolder.hpp"
 
@@ -84,12 +86,13 @@ protected:
     int Shoot(const std::string& driver, const std::filesystem::path& out, const std::string& scene,
               int frames, const std::string& prefix = "", const std::filesystem::path& pkg = {},
               const std::string& more = "") {
-        const std::string cmd =
-            prefix + " env SDL_VIDEODRIVER=" + driver +
-            " SDL_AUDIODRIVER=dummy FROGPET_LOG=off LSAN_OPTIONS=suppressions=" + FROGPET_LSAN_SUPPRESSIONS +
-            " " + FROGPET_EXE + " --package '" + (pkg.empty() ? package.Path() : pkg).string() +
-            "' --storage '" + storage.Path().string() + "' --scene " + scene + " --screenshot '" +
-            out.string() + "' --frames " + std::to_string(frames) + " " + more + " > /dev/null 2>&1";
+        const std::string cmd = prefix + " env SDL_VIDEODRIVER=" + driver +
+                                " SDL_AUDIODRIVER=dummy FROGPET_LOG=off FROGPET_CACHE='" + cache.string() +
+                                "' LSAN_OPTIONS=suppressions=" + FROGPET_LSAN_SUPPRESSIONS + " " +
+                                FROGPET_EXE + " --package '" + (pkg.empty() ? package.Path() : pkg).string() +
+                                "' --storage '" + storage.Path().string() + "' --scene " + scene +
+                                " --screenshot '" + out.string() + "' --frames " + std::to_string(frames) +
+                                " " + more + " > /dev/null 2>&1";
         const int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -114,6 +117,7 @@ protected:
     test::TempFolder package;
     test::TempFolder storage;
     test::TempFolder out;
+    std::filesystem::path cache = out.Path() / "cache";  // the rasterised pictures
 };
 
 TEST_F(WindowScreenshot, OffscreenDriverDrawsTheScene) {
@@ -170,6 +174,49 @@ int CountWhere(const Png& png, int x0, int y0, int x1, int y1, Is is) {
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) n += is(png.At(x, y));
     return n;
+}
+
+// The pictures a start rasterised are decoded from the cache on the next;
+// a cache deleted, or filled with garbage, is rasterised and written again:
+// every start shows the same pond.
+TEST_F(WindowScreenshot, TheHomeSceneIsTheSameWithThePictureCacheEmptyFilledOrDamaged) {
+    const auto scenario = out.Write("read.jsonl", kReadWelcome);
+    const std::string run = "--scenario '" + scenario.string() + "'";
+    auto shoot = [&](const char* name) {
+        const auto file = out.Path() / name;
+        EXPECT_EQ(Shoot("offscreen", file, "scenes/home", 0, "", FROGPET_BUILT_PACKAGE, run), 0);
+        return Load(file);
+    };
+    auto entries = [&] {
+        std::vector<std::filesystem::path> files;
+        for (const auto& e : std::filesystem::directory_iterator(cache / "pictures"))
+            files.push_back(e.path());
+        return files;
+    };
+    auto same = [](const Png& a, const Png& b) {
+        if (!a.surface || !b.surface || a.Width() != b.Width() || a.Height() != b.Height()) return false;
+        for (int y = 0; y < a.Height(); ++y)
+            for (int x = 0; x < a.Width(); ++x)
+                if (!(a.At(x, y) == b.At(x, y))) return false;
+        return true;
+    };
+    const Png empty = shoot("empty.png");
+    ASSERT_TRUE(empty.surface);
+    // Water across the middle: the pond was drawn.
+    const int water = CountWhere(empty, 0, 420, 540, 700, [](const Rgb& c) { return c.b > c.r + 60; });
+    EXPECT_GT(water, 540 * 280 / 2);
+    const auto written = entries();
+    EXPECT_FALSE(written.empty());
+
+    EXPECT_TRUE(same(shoot("filled.png"), empty));
+
+    for (const auto& e : written) std::ofstream(e, std::ios::trunc) << "garbage";
+    EXPECT_TRUE(same(shoot("garbage.png"), empty));
+    for (const auto& e : written) EXPECT_GT(std::filesystem::file_size(e), 1000u) << e;
+
+    std::filesystem::remove_all(cache);
+    EXPECT_TRUE(same(shoot("deleted.png"), empty));
+    EXPECT_EQ(entries().size(), written.size());
 }
 
 TEST_F(WindowScreenshot, TheCoinCounterShowsTheHostsCoins) {

@@ -328,3 +328,121 @@ TEST(TeardownTest, ChildMovedOutDuringDeactivationDoesNotHideItsSibling) {
 
 }  // namespace
 }  // namespace fp
+
+namespace fp {
+namespace {
+
+// Only an update of its own, or only an after-update: the walk that skips
+// components without one keeps calling these, in creation order.
+class OnlyUpdate : public Component {
+protected:
+    void OnUpdate() override { gEvents.push_back(Owner().name + ":update"); }
+};
+class OnlyAfter : public Component {
+protected:
+    void OnAfterUpdate() override { gEvents.push_back(Owner().name + ":after"); }
+};
+class Quiet : public Component {};
+
+TEST(FrameWalkTest, ComponentsWithoutAnUpdateOfTheirOwnLeaveTheOthersInCreationOrder) {
+    gEvents.clear();
+    World world;
+    world.CreateObject("A").AddComponent<OnlyAfter>();
+    world.CreateObject("Q1").AddComponent<Quiet>();
+    world.CreateObject("B").AddComponent<OnlyUpdate>();
+    world.CreateObject("C").AddComponent<Recorder>();
+    world.CreateObject("Q2").AddComponent<Quiet>();
+    gEvents.clear();
+    for (int frame = 0; frame < 3; ++frame) {
+        world.Step(0.1f);
+        const Events expected = frame == 0 ? Events{"C:start", "B:update", "C:update", "A:after", "C:after"}
+                                           : Events{"B:update", "C:update", "A:after", "C:after"};
+        EXPECT_EQ(std::exchange(gEvents, {}), expected) << "frame " << frame;
+    }
+    // Made later, after the quiet ones: it takes its place at the end; a
+    // destroyed one is no longer effective and leaves.
+    world.CreateObject("D").AddComponent<OnlyUpdate>();
+    world.Find("B")->Destroy();
+    for (int frame = 0; frame < 2; ++frame) {
+        world.Step(0.1f);
+        EXPECT_EQ(std::exchange(gEvents, {}), (Events{"C:update", "D:update", "A:after", "C:after"}));
+    }
+}
+
+// The active state read by the walk is kept as flags and parents change;
+// it must equal the walk up the parents after every move.
+bool ClimbedActive(const SceneObject& o) {
+    for (const SceneObject* p = &o; p; p = p->Parent())
+        if (!p->ActiveSelf()) return false;
+    return true;
+}
+
+struct MoveCase {
+    const char* name;
+    std::function<void(World&, SceneObject& root, SceneObject& mid, SceneObject& leaf, SceneObject& other)>
+        move;
+};
+
+class ActiveInHierarchy : public testing::TestWithParam<MoveCase> {};
+
+TEST_P(ActiveInHierarchy, FollowsEveryParentAfterAMove) {
+    World world;
+    SceneObject& root = world.CreateObject("Root");
+    SceneObject& mid = world.CreateObject("Mid", &root);
+    SceneObject& leaf = world.CreateObject("Leaf", &mid);
+    SceneObject& other = world.CreateObject("Other");
+    auto& updates = leaf.AddComponent<OnlyUpdate>();
+    gEvents.clear();
+    GetParam().move(world, root, mid, leaf, other);
+    for (SceneObject* o : world.Objects()) EXPECT_EQ(o->ActiveInHierarchy(), ClimbedActive(*o)) << o->name;
+    world.Step(0.1f);
+    const bool updated = !gEvents.empty();
+    EXPECT_EQ(updated, updates.IsEffective());
+    gEvents.clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FrameWalkTest, ActiveInHierarchy,
+    testing::Values(MoveCase{"GrandparentOff", [](World&, SceneObject& r, SceneObject&, SceneObject&,
+                                                  SceneObject&) { r.SetActive(false); }},
+                    MoveCase{"GrandparentOffAndOnAgain",
+                             [](World&, SceneObject& r, SceneObject&, SceneObject&, SceneObject&) {
+                                 r.SetActive(false);
+                                 r.SetActive(true);
+                             }},
+                    MoveCase{"ParentOffThenGrandparentOn",
+                             [](World&, SceneObject& r, SceneObject& m, SceneObject&, SceneObject&) {
+                                 r.SetActive(false);
+                                 m.SetActive(false);
+                                 r.SetActive(true);
+                             }},
+                    MoveCase{"MovedUnderAnInactiveObject",
+                             [](World&, SceneObject&, SceneObject& m, SceneObject&, SceneObject& o) {
+                                 o.SetActive(false);
+                                 m.SetParent(&o);
+                             }},
+                    MoveCase{"MovedOutFromUnderAnInactiveObject",
+                             [](World&, SceneObject& r, SceneObject&, SceneObject& l, SceneObject&) {
+                                 r.SetActive(false);
+                                 l.SetParent(nullptr);
+                             }},
+                    MoveCase{"InactiveObjectMovedUnderAnActiveOne",
+                             [](World&, SceneObject&, SceneObject& m, SceneObject& l, SceneObject& o) {
+                                 m.SetActive(false);
+                                 l.SetActive(false);
+                                 l.SetParent(&o);
+                                 l.SetActive(true);
+                             }},
+                    MoveCase{"RefusedCycle",
+                             [](World&, SceneObject& r, SceneObject&, SceneObject& l, SceneObject&) {
+                                 l.SetActive(false);
+                                 r.SetParent(&l);  // would make a cycle: refused
+                             }},
+                    MoveCase{"SiblingDeactivatedTakesNothingWithIt",
+                             [](World& w, SceneObject&, SceneObject& m, SceneObject&, SceneObject&) {
+                                 w.CreateObject("Sibling", &m).SetActive(false);
+                             }}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+}  // namespace
+}  // namespace fp

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -70,6 +73,63 @@ TEST(PackageReaderTest, ReadsInsideThePackageAndRefusesEscapes) {
     EXPECT_FALSE(PackageReader::Read("../secret.txt").has_value());
     EXPECT_TRUE(log.ContainsPart("package path refused"));
     EXPECT_FALSE(PackageReader::Read("missing").has_value());
+}
+
+// The flag (an override) beats FROGPET_PACKAGE, which beats the program's
+// default; forgetting the overrides keeps the default.
+TEST(PackageFolderTest, AnOverrideBeatsTheVariableWhichBeatsTheDefault) {
+    const std::filesystem::path before = Paths::PackageFolder();
+    ::unsetenv("FROGPET_PACKAGE");
+    Paths::SetDefaultPackageFolder("/default/package");
+    EXPECT_EQ(Paths::PackageFolder(), "/default/package");
+    ::setenv("FROGPET_PACKAGE", "/variable/package", 1);
+    EXPECT_EQ(Paths::PackageFolder(), "/variable/package");
+    Paths::SetPackageFolder("/flag/package");
+    EXPECT_EQ(Paths::PackageFolder(), "/flag/package");
+    Paths::Reset();
+    ::unsetenv("FROGPET_PACKAGE");
+    EXPECT_EQ(Paths::PackageFolder(), "/default/package") << "Reset forgets overrides, not the default";
+    Paths::SetDefaultPackageFolder(before);
+}
+
+// The first candidate beside the executable that holds the marker; the first
+// one when none does, so that a missing package is reported where the
+// installed one belongs.
+TEST(PackageFolderTest, BesideTheExecutableTheFirstCandidateHoldingTheMarkerWins) {
+    const auto self = Paths::ExecutableFolder();
+    ASSERT_TRUE(self.has_value());
+    test::TempFolder root;
+    root.Write("built/assets/scenes/home.json", "{}");
+    std::filesystem::create_directories(root.Path() / "installed");
+    const auto installed = std::filesystem::relative(root.Path() / "installed", *self);
+    const auto built = std::filesystem::relative(root.Path() / "built", *self);
+
+    EXPECT_EQ(Paths::BesideExecutable({installed, built}, "assets"),
+              (root.Path() / "built").lexically_normal());
+    root.Write("installed/assets/scenes/home.json", "{}");
+    EXPECT_EQ(Paths::BesideExecutable({installed, built}, "assets"),
+              (root.Path() / "installed").lexically_normal());
+    EXPECT_EQ(Paths::BesideExecutable({installed, built}, "missing"),
+              (root.Path() / "installed").lexically_normal());
+    EXPECT_FALSE(Paths::BesideExecutable({}, "assets").has_value());
+}
+
+// Each base and each accepted path are looked up in the file system once:
+// what is remembered belongs to its base, so the same relative path under
+// another folder whose link leads out is refused there, and again on every
+// later ask.
+TEST(ConfineTest, WhatIsRememberedBelongsToItsBase) {
+    test::TempFolder inside, linked, outside;
+    inside.Write("Mosquito/mosquito.json", "{}");
+    outside.Write("mosquito.json", "{}");
+    std::filesystem::create_directory_symlink(outside.Path(), linked.Path() / "Mosquito");
+    for (int ask = 0; ask < 3; ++ask) {
+        SCOPED_TRACE(ask);
+        EXPECT_EQ(Paths::Confine(inside.Path(), "Mosquito/mosquito.json"),
+                  inside.Path() / "Mosquito/mosquito.json");
+        EXPECT_EQ(Paths::Confine(linked.Path(), "Mosquito/mosquito.json"), std::nullopt);
+        EXPECT_EQ(Paths::Confine(inside.Path(), "Mosquito/../../x.json"), std::nullopt);
+    }
 }
 
 TEST(AtomicWriteTest, ReplacesTheWholeFileAndLeavesNoTemporary) {

@@ -55,8 +55,13 @@ Loaded Load() {
         if (!loaded.frontEnd) loaded.why = path.string() + " has no window front end";
         return loaded;
     }
+    // Appended piece by piece: g++ 12's optimiser warns of a false overlap
+    // (-Wrestrict) on " " + text.
     loaded.why = "no " + std::string(kModuleName) + " in";
-    for (const auto& path : candidates) loaded.why += " " + path.parent_path().string();
+    for (const auto& path : candidates) {
+        loaded.why += ' ';
+        loaded.why += path.parent_path().string();
+    }
     return loaded;
 }
 

@@ -261,7 +261,12 @@ void PetShow::ShowGain(int32_t amount) {
     if (!rect) return;
     SceneObject& badge = rect->Owner();
     Tweens::Kill(badge);
-    if (Label* label = gainText.Get()) label->text = "+" + std::to_string(amount);
+    if (Label* label = gainText.Get()) {
+        // Appended, not "+" + text: g++ 12's optimiser warns of a false
+        // overlap (-Wrestrict) on the concatenation.
+        label->text = "+";
+        label->text += std::to_string(amount);
+    }
     badge.SetActive(true);
     const Vector2 rest = rect->anchoredPosition;
     badge.transform.localScale = {0.5f, 0.5f, 1};

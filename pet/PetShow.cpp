@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 #include "data/DatabaseManager.hpp"
 #include "data/LevelModel.hpp"
@@ -262,10 +263,11 @@ void PetShow::ShowGain(int32_t amount) {
     SceneObject& badge = rect->Owner();
     Tweens::Kill(badge);
     if (Label* label = gainText.Get()) {
-        // Appended, not "+" + text: g++ 12's optimiser warns of a false
-        // overlap (-Wrestrict) on the concatenation.
-        label->text = "+";
-        label->text += std::to_string(amount);
+        // Printed, not "+" + text: g++ 12's optimiser warns of a false
+        // overlap (-Wrestrict) on a string concatenation here.
+        char text[16];
+        std::snprintf(text, sizeof text, "+%d", static_cast<int>(amount));
+        label->text = text;
     }
     badge.SetActive(true);
     const Vector2 rest = rect->anchoredPosition;

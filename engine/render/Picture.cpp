@@ -27,9 +27,6 @@ Picture::Picture(std::string path, std::string file, Rect pixelRect, float pixel
 
 namespace {
 
-// Pictures are small text or header reads; a file beyond this is not one of ours.
-constexpr std::uintmax_t kMaxSvgBytes = 16u << 20;
-
 struct Header {
     Vector2 size{};
     float pixelsPerUnit = Picture::kDefaultPixelsPerUnit;
@@ -121,6 +118,10 @@ std::map<std::string, std::shared_ptr<Picture>, std::less<>>& Cache() {
 
 }  // namespace
 
+std::optional<std::string> Pictures::ReadSvg(const std::string& file) {
+    return ReadFile(file, kMaxSvgBytes);
+}
+
 std::shared_ptr<Picture> Pictures::Load(std::string_view path) {
     const auto resolved = Assets::Resolve(path, {".svg", ".png"});
     if (!resolved) return nullptr;
@@ -131,7 +132,7 @@ std::shared_ptr<Picture> Pictures::Load(std::string_view path) {
     if (auto it = cache.find(file); it != cache.end()) return it->second;
 
     const bool svg = resolved->extension() == ".svg";
-    const auto bytes = ReadFile(file, svg ? kMaxSvgBytes : 64);
+    const auto bytes = ReadFile(file, svg ? Pictures::kMaxSvgBytes : 64);
     std::optional<Header> header;
     if (bytes) header = svg ? ReadSvgHeader(*bytes) : ReadPngHeader(*bytes);
     if (!header || header->size.x < 1 || header->size.y < 1) {

@@ -14,7 +14,9 @@
 //   { "type": "PictureRenderer", "picture": "Pet/frog" }
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,6 +59,10 @@ public:
     // file says no size). Loaded once per file and shared.
     static std::shared_ptr<Picture> Load(std::string_view path);
     static void ClearCache();
+    // A picture file's bytes, none when it cannot be read or holds more than
+    // kMaxSvgBytes (pictures are small text files; a larger one is not ours).
+    static std::optional<std::string> ReadSvg(const std::string& file);
+    static constexpr std::uintmax_t kMaxSvgBytes = 16u << 20;
 };
 
 // A picture field in templates: its resource path (null for none).

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "engine/platform/Log.hpp"
 #include "engine/render/Picture.hpp"
@@ -16,8 +15,6 @@ namespace fp {
 namespace {
 
 constexpr float kStepsPerDoubling = 4;
-// Pictures are small text files; a file beyond this is not one of ours.
-constexpr std::streamsize kMaxSvgBytes = 16 << 20;
 
 int ScaleStep(float scale) {
     if (!std::isfinite(scale) || scale <= 0) return 0;
@@ -26,18 +23,6 @@ int ScaleStep(float scale) {
 
 bool IsSvg(const std::string& file) {
     return file.size() >= 4 && file.compare(file.size() - 4, 4, ".svg") == 0;
-}
-
-std::optional<std::string> ReadAll(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes;
-    char buffer[8192];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        bytes.append(buffer, static_cast<size_t>(in.gcount()));
-        if (static_cast<std::streamsize>(bytes.size()) > kMaxSvgBytes) return std::nullopt;
-    }
-    return bytes;
 }
 
 SDL_Surface* Rasterise(std::string_view svg, int width, int height) {
@@ -77,7 +62,7 @@ const PictureTextures::Source& PictureTextures::SourceOf(const std::string& file
     if (!added) return s;
     s.svg = IsSvg(file);
     if (!s.svg) return s;
-    if (auto bytes = ReadAll(file)) {
+    if (auto bytes = Pictures::ReadSvg(file)) {
         s.read = true;
         s.bytes = std::move(*bytes);
         s.hash = PixelCache::Hash(s.bytes);
